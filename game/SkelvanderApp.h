@@ -266,7 +266,8 @@ class SkelvanderApp : public AppRoles, public NotificationListener
     // Writes the roster; a failure is logged and the profiles in memory stay as they are.
     void SaveRoster();
     // A file problem to tell the player of: 'd' a damaged file kept aside, 's' a saved game that
-    // cannot be continued, kept aside, 'u' a file that could not be read; the path to show.
+    // cannot be continued, kept aside, 'u' a file that could not be read, the path to show; 'f'
+    // a profile listed again under a placeholder name after the roster did not read, the name.
     struct FileReport
     {
         char mKind;

@@ -205,11 +205,12 @@ void SkelvanderApp::ReportPlayerFileProblems()
         mFileReportsRestored = true;
         std::istringstream stored(StoredFileReports());
         for (std::string line; std::getline(stored, line);)
-            if (line.size() > 1 && (line[0] == 'd' || line[0] == 's' || line[0] == 'n'))
+            if (line.size() > 1 && std::string("dsnf").find(line[0]) != std::string::npos)
                 mFileReports.push_back({line[0], line.substr(1)});
     }
     // Kinds: 'd' a damaged file kept aside, 's' a saved game that cannot be continued, kept aside,
-    // 'n' a saved game of a later version, kept aside, 'u' a file that could not be read.
+    // 'n' a saved game of a later version, kept aside, 'u' a file that could not be read, 'f' a
+    // profile found again when the roster did not read, under the name it is listed as.
     bool moved = false;
     for (const PlayerFileProblem& problem : TakePlayerFileProblems())
     {
@@ -227,6 +228,9 @@ void SkelvanderApp::ReportPlayerFileProblems()
             break;
         case PlayerFileProblem::UNREADABLE:
             mFileReports.push_back({'u', ShownPath(problem.mPath)});
+            break;
+        case PlayerFileProblem::FOUND_PROFILE:
+            mFileReports.push_back({'f', problem.mKeptAs});
             break;
         case PlayerFileProblem::SAVE_FAILED:
             mSaveFailureToReport = !mSaveFailureReported;
@@ -249,6 +253,8 @@ void SkelvanderApp::ReportPlayerFileProblems()
               L"kept as:"},
         {'u', L"A player file could not be read. It is left as it is, and nothing is saved over it "
               L"until the game is started again:"},
+        {'f', L"The players were found again in their own files and are listed under these names, which "
+              L"can be changed in the player list:"},
     };
     std::wstring text;
     for (const auto& [kind, heading] : sections)

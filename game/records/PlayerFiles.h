@@ -70,17 +70,18 @@ std::string WithRecordVersion(std::string bytes, int version);
 // For a record whose first field is its version (a long) and whose later versions only add
 // fields at the end. A version above `current` counts as later only when it is at most
 // kNewerVersionMargin above and trial(sync) reads the bytes cleanly as a record of version
-// `current` (later bytes ignored); else the record is damaged. A negative version is damaged.
+// `current` (later bytes ignored); else the record is damaged. A version below `oldest`, the
+// first the reader knows, was never written (a zero-filled file reads as version 0): damaged.
 // read(sync) runs over every record that is not damaged.
 template <class Read, class Trial>
-RecordRead ReadVersionedRecordFile(const std::string& path, int current, Read read, Trial trial)
+RecordRead ReadVersionedRecordFile(const std::string& path, int oldest, int current, Read read, Trial trial)
 {
     std::string bytes;
     if (const FileRead file = ReadPlayerFile(path, bytes); file != FileRead::Done)
         return file == FileRead::Missing ? RecordRead::Missing : RecordRead::Unreadable;
     int version = 0;
     const bool later = ReadRecordVersion(bytes, version) && version > current;
-    if (version < 0 ||
+    if (version < oldest ||
         (later && (version > current + kNewerVersionMargin ||
                    ReadRecordBytes(WithRecordVersion(bytes, current), trial) != RecordRead::Done)))
         return RecordRead::Damaged;
@@ -98,6 +99,8 @@ struct PlayerFileProblem
         UNREADABLE,       // mPath could not be read; it is kept as it is and nothing is saved over it
         SAVED_GAME,       // the saved game mPath cannot be continued; moved aside to mKeptAs
         NEWER_SAVED_GAME, // the saved game mPath is of a later version; moved aside to mKeptAs
+        FOUND_PROFILE,    // the roster did not read: the profile of details file mPath is listed
+                          // again under the name mKeptAs
     };
     Kind mKind;
     std::string mPath;

@@ -282,7 +282,7 @@ void PlayerInfo::SyncDetails(DataSync& sync)
     sync.SetVersion(version);
     if (reading)
         mNewerDetailsOnDisk = version > DETAILS_VERSION;
-    if (version < 19 || version > DETAILS_VERSION)
+    if (version < OLDEST_DETAILS_VERSION || version > DETAILS_VERSION)
         return;
 
     sync.SyncLong(mMaxStage[0]);
@@ -382,12 +382,17 @@ void PlayerInfo::SyncDetails(DataSync& sync)
     sync.SyncLong(mLastRoomTrophy);
 }
 
+RecordRead PlayerInfo::ReadDetailsFile(const std::string& path)
+{
+    return ReadVersionedRecordFile(
+        path, OLDEST_DETAILS_VERSION, DETAILS_VERSION, [&](DataSync& sync) { SyncDetails(sync); },
+        [](DataSync& sync) { PlayerInfo().SyncDetails(sync); });
+}
+
 void PlayerInfo::LoadDetails()
 {
     const std::string path = GetDetailsPath();
-    const RecordRead result = ReadVersionedRecordFile(
-        path, DETAILS_VERSION, [&](DataSync& sync) { SyncDetails(sync); },
-        [](DataSync& sync) { PlayerInfo().SyncDetails(sync); });
+    const RecordRead result = ReadDetailsFile(path);
     if (result != RecordRead::Damaged && result != RecordRead::Unreadable)
         return;
     if (result == RecordRead::Damaged)

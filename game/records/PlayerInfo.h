@@ -17,6 +17,7 @@ class DataSync;
 class HighScoreMgr;
 class Image;
 class StageMgr;
+enum class RecordRead;
 
 // The room trophies of the second level pack.
 enum ETrophy
@@ -38,6 +39,8 @@ class PlayerInfo
   public:
     typedef std::set<std::string, StringLessNoCase> LevelSet;
     static constexpr int DETAILS_VERSION = 25;
+    // The oldest details record the reader upgrades; no earlier one was ever written.
+    static constexpr int OLDEST_DETAILS_VERSION = 19;
 
     PlayerInfo();
     virtual ~PlayerInfo() = default;
@@ -129,9 +132,12 @@ class PlayerInfo
     void SyncSummary(DataSync& sync);
     void SyncDetails(DataSync& sync);
     std::string GetDetailsPath() const;
-    // Reads the details file; a missing file changes nothing. A damaged one (cut short, or of a
-    // version that cannot be a later one) is moved aside, noted for the player, and the profile
-    // reset; a later version's file is kept and leaves the profile reset.
+    // Reads the details file at `path` into the profile, moving nothing: Damaged for a record cut
+    // short, of a version older than any the game reads, or of one that cannot be a later one.
+    RecordRead ReadDetailsFile(const std::string& path);
+    // Reads the details file; a missing file changes nothing. A damaged one is moved aside,
+    // noted for the player, and the profile reset; a later version's file is kept and leaves the
+    // profile reset.
     void LoadDetails();
     // Writes the details file through a temporary file; false when that fails or when the file
     // on disk is of a newer version (it is kept).

@@ -4,7 +4,10 @@
 #include "framework/core/Win32Emulation.h"
 #include "game/records/PlayerFiles.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <set>
+#include <string>
 
 namespace Vask
 {
@@ -15,6 +18,31 @@ namespace
 std::string RosterPath()
 {
     return DocumentsPath("userdata/users.dat");
+}
+
+// The numbers of the details files "user<number>.dat" on disk, in ascending order.
+std::vector<uint32_t> DetailsFileNumbers()
+{
+    std::vector<uint32_t> numbers;
+    Win32Emulation::_WIN32_FIND_DATAA data;
+    void* handle = Win32Emulation::FindFirstFileA(DocumentsPath("userdata/user*.dat").c_str(), &data);
+    if (handle == Win32Emulation::INVALID_HANDLE_VALUE)
+        return numbers;
+    do
+    {
+        // Only the names the game gives: "user<number>.dat", the number without leading zeros.
+        const std::string name = data.cFileName;
+        const std::string digits = name.substr(4, name.size() - 8);
+        if (digits.empty() || digits.size() > 9 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const uint32_t id = static_cast<uint32_t>(std::strtoul(digits.c_str(), nullptr, 10));
+        if (std::to_string(id) == digits)
+            numbers.push_back(id);
+    } while (Win32Emulation::FindNextFileA(handle, &data));
+    Win32Emulation::FindClose(handle);
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
 }
 
 } // namespace
@@ -59,43 +87,58 @@ void ProfileMgr::SyncState(DataSync& sync)
     mNextUseStamp = largestStamp + 1;
 }
 
+RecordRead ProfileMgr::ReadFile(const std::string& path)
+{
+    return ReadVersionedRecordFile(
+        path, VERSION, VERSION, [&](DataSync& sync) { SyncState(sync); },
+        [](DataSync& sync) { ProfileMgr().SyncState(sync); });
+}
+
 void ProfileMgr::Load()
 {
     const std::string path = RosterPath();
-    const RecordRead result = ReadVersionedRecordFile(
-        path, VERSION, [&](DataSync& sync) { SyncState(sync); },
-        [](DataSync& sync) { ProfileMgr().SyncState(sync); });
+    const RecordRead result = ReadFile(path);
     if (result == RecordRead::Damaged)
     {
-        OutputDebugStringA(("Damaged profile roster, starting afresh: " + path).c_str());
+        OutputDebugStringA(("Damaged profile roster, listing the profiles on disk afresh: " + path).c_str());
         Clear();
     }
+    const std::vector<uint32_t> numbers = DetailsFileNumbers();
+    if (!numbers.empty() && numbers.back() >= mNextProfileId)
+        mNextProfileId = numbers.back() + 1;
+    if (result != RecordRead::Damaged && result != RecordRead::Unreadable)
+        return;
     // A roster that cannot be read, or a damaged one that cannot be moved aside, is not
     // overwritten.
-    if (result == RecordRead::Damaged || result == RecordRead::Unreadable)
-        mNewerFileOnDisk = KeepAfterFailedRead(path, result);
-    NumberAboveDetailsFiles();
+    mNewerFileOnDisk = KeepAfterFailedRead(path, result);
+    if (ListFoundProfiles(numbers) && !mNewerFileOnDisk)
+        Save();
 }
 
-void ProfileMgr::NumberAboveDetailsFiles()
+// The profiles a roster that did not read named have their details files still on disk: each
+// such profile is listed as "Player <number>" (its name is lost with the roster), the player is
+// told, and the higher numbers, the later profiles, count as the more recently used. Past the
+// roster's bound only the highest numbers are listed.
+bool ProfileMgr::ListFoundProfiles(const std::vector<uint32_t>& numbers)
 {
-    Win32Emulation::_WIN32_FIND_DATAA data;
-    void* handle = Win32Emulation::FindFirstFileA(DocumentsPath("userdata/user*.dat").c_str(), &data);
-    if (handle == Win32Emulation::INVALID_HANDLE_VALUE)
-        return;
-    do
+    std::set<uint32_t> listed;
+    for (const auto& [name, profile] : mProfileMap)
+        listed.insert(profile.mId);
+    bool found = false;
+    const size_t first = numbers.size() > MAX_PROFILES ? numbers.size() - MAX_PROFILES : 0;
+    for (size_t i = first; i < numbers.size(); ++i)
     {
-        // "user<number>.dat": only names of that exact form count.
-        const std::string name = data.cFileName;
-        const std::string digits = name.substr(4, name.size() - 8);
-        if (digits.empty() || digits.size() > 9 ||
-            digits.find_first_not_of("0123456789") != std::string::npos)
+        const std::string name = "Player " + std::to_string(numbers[i]);
+        if (listed.count(numbers[i]) != 0 || mProfileMap.count(name) != 0)
             continue;
-        const uint32_t id = static_cast<uint32_t>(std::strtoul(digits.c_str(), nullptr, 10));
-        if (id >= mNextProfileId)
-            mNextProfileId = id + 1;
-    } while (Win32Emulation::FindNextFileA(handle, &data));
-    Win32Emulation::FindClose(handle);
+        PlayerInfo& profile = mProfileMap[name];
+        profile.mName = name;
+        profile.mId = numbers[i];
+        profile.mUseStamp = mNextUseStamp++;
+        NotePlayerFileProblem({PlayerFileProblem::FOUND_PROFILE, profile.GetDetailsPath(), name});
+        found = true;
+    }
+    return found;
 }
 
 bool ProfileMgr::Save()

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace Vask
 {
 
 class DataSync;
+enum class RecordRead;
 
 // The roster of player profiles by name (letter case ignored), with the numbers and use stamps
 // handed to them, stored in "userdata/users.dat" under the documents folder. None of the
@@ -26,9 +28,15 @@ class ProfileMgr
     virtual ~ProfileMgr() = default;
 
     void Clear();
-    // Reads the roster file. A missing file leaves the roster as it was; a damaged one is moved
-    // aside, noted for the player, and the roster emptied; a later version's file is kept and
-    // leaves the roster as it was. New profiles are numbered above every details file on disk.
+    // Reads the roster file at `path` into the roster, moving nothing: Damaged for a record cut
+    // short, of version 0 (a zero-filled file) or of one that cannot be a later one.
+    RecordRead ReadFile(const std::string& path);
+    // Reads the roster file. A missing file leaves the roster as it was; a later version's file
+    // is kept and leaves the roster as it was. A damaged file is moved aside and an unreadable
+    // one kept; either is noted for the player, and the profiles of the details files on disk
+    // are listed under placeholder names (each noted) so that no progress is lost; a roster so
+    // rebuilt is saved at once when the old file was moved aside. New profiles are numbered
+    // above every details file on disk.
     void Load();
     // Writes the roster file through a temporary file; false when that fails or when the file on
     // disk is of a newer version (it is kept).
@@ -55,7 +63,7 @@ class ProfileMgr
 
   private:
     PlayerInfo* HandOut(PlayerInfo& profile);
-    void NumberAboveDetailsFiles();
+    bool ListFoundProfiles(const std::vector<uint32_t>& numbers);
 };
 
 } // namespace Vask

@@ -3,6 +3,8 @@
 // place byte for byte or kept aside whole, the player is told once (each message the game shows
 // is a "Message:" line of its log), and nothing of the player's is deleted. Root reads every
 // file whatever its mode, so a folder in a file's place stands for a file that cannot be read.
+#include "game/records/PlayerFiles.h"
+#include "game/records/PlayerInfo.h"
 #include "platform/host/HostTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -48,15 +50,14 @@ void WriteBytes(const fs::path& path, const std::string& bytes)
 }
 
 // Roads through the game, touches in 480x320 pixels: past the loading screen to the main menu
-// (or the name entry); the name entry answered with a new name; QUICK PLAY; QUICK PLAY and
-// CONTINUE; the replay browser and PLAY on its first row.
+// (or the name entry); QUICK PLAY; QUICK PLAY and CONTINUE; the replay browser and PLAY on its
+// first row.
 struct Road
 {
     const char* script;
     int frames;
 };
 const Road kMenu{"1 wait-loaded\n10 down 240 160\n11 up 240 160\n", 80};
-const Road kNameEntry{"1 wait-loaded\n10 down 240 160\n11 up 240 160\n40 text Bob\n45 key return\n", 110};
 const Road kQuickPlay{"1 wait-loaded\n10 down 240 160\n11 up 240 160\n60 down 410 100\n62 up 410 100\n", 130};
 const Road kContinue{"1 wait-loaded\n10 down 240 160\n11 up 240 160\n60 down 410 100\n62 up 410 100\n"
                      "100 down 148 191\n102 up 148 191\n",
@@ -169,7 +170,8 @@ enum class Spoil
     Folder,    // a folder, holding a file, in its place: it cannot be read
     Pipe,      // a named pipe in its place, which no one writes: it cannot be read
     LookAlike, // left alone; the player's own files named like it lie beside it
-    Version    // its first long, the record's version, made `keep`
+    Version,   // its first long, the record's version, made `keep`
+    Zeros      // zero bytes as many as it held, as a power cut can leave it
 };
 
 // The bytes with their first long (little-endian) made `version`.
@@ -202,9 +204,19 @@ TEST_F(PlayerFilesRun, DamagedCutUnreadableAndLookAlikeFiles)
          "userdata/user1.dat.damaged-2025-03-04"},
         {"unreadable profile", "stage-3", "data/skelvander/userdata/user1.dat", Spoil::Folder, 0, &kMenu,
          false, unreadable},
-        {"cut roster", "stage-3", "data/skelvander/userdata/users.dat", Spoil::Cut, -1, &kNameEntry, true,
+        {"zero-filled profile", "stage-3", "data/skelvander/userdata/user1.dat", Spoil::Zeros, 0, &kMenu,
+         true, "userdata/user1.dat.damaged-2025-03-04"},
+        {"profile whose version byte is damaged", "stage-3", "data/skelvander/userdata/user1.dat",
+         Spoil::Version, 5, &kMenu, true, "userdata/user1.dat.damaged-2025-03-04"},
+        {"profile whose version has a bit flipped", "stage-3", "data/skelvander/userdata/user1.dat",
+         Spoil::Version, 17, &kMenu, true, "userdata/user1.dat.damaged-2025-03-04"},
+        {"profile whose version has another bit flipped", "stage-3", "data/skelvander/userdata/user1.dat",
+         Spoil::Version, 9, &kMenu, true, "userdata/user1.dat.damaged-2025-03-04"},
+        {"cut roster", "stage-3", "data/skelvander/userdata/users.dat", Spoil::Cut, -1, &kMenu, true,
          "userdata/users.dat.damaged-2025-03-04"},
-        {"unreadable roster", "stage-3", "data/skelvander/userdata/users.dat", Spoil::Folder, 0, &kNameEntry,
+        {"zero-filled roster", "stage-3", "data/skelvander/userdata/users.dat", Spoil::Zeros, 0, &kMenu, true,
+         "userdata/users.dat.damaged-2025-03-04"},
+        {"unreadable roster", "stage-3", "data/skelvander/userdata/users.dat", Spoil::Folder, 0, &kMenu,
          false, unreadable},
         {"damaged settings", "stage-3", "config/skelvander/preferences.json", Spoil::Garbage, 0, &kMenu, true,
          "preferences.json.damaged-2025-03-04"},
@@ -218,8 +230,8 @@ TEST_F(PlayerFilesRun, DamagedCutUnreadableAndLookAlikeFiles)
          "A saved game was damaged and cannot be continued. It is kept as: userdata/arcade1.sav"},
         {"unreadable saved game", "last-orange", "data/skelvander/userdata/arcade1.sav", Spoil::Folder, 0,
          &kQuickPlay, false, unreadable},
-        {"a pipe for the roster", "stage-3", "data/skelvander/userdata/users.dat", Spoil::Pipe, 0,
-         &kNameEntry, false, unreadable},
+        {"a pipe for the roster", "stage-3", "data/skelvander/userdata/users.dat", Spoil::Pipe, 0, &kMenu,
+         false, unreadable},
         {"a pipe for a profile", "stage-3", "data/skelvander/userdata/user1.dat", Spoil::Pipe, 0, &kMenu,
          false, unreadable},
         {"a pipe for the settings", "stage-3", "config/skelvander/preferences.json", Spoil::Pipe, 0, &kMenu,
@@ -260,6 +272,9 @@ TEST_F(PlayerFilesRun, DamagedCutUnreadableAndLookAlikeFiles)
             break;
         case Spoil::Version:
             WriteBytes(file, WithVersion(ReadBytes(file), uint32_t(c.keep)));
+            break;
+        case Spoil::Zeros:
+            WriteBytes(file, std::string(fs::file_size(file), '\0'));
             break;
         case Spoil::LookAlike:
             // Copies the player made, and a temporary of the older writer's naming.
@@ -383,12 +398,14 @@ TEST_F(PlayerFilesRun, ASavedGameOfALaterVersionOutlivesTheNextSave)
     EXPECT_EQ(ReadBytes(saved).substr(0, 4), WithVersion(std::string(4, '\0'), 87));
 }
 
-// A damaged roster's message waits for the name entry: a run that ends there tells nothing, the
-// next run still tells it, once; once answered it is not told again.
+// A damaged roster's message waits for the name entry (no profile's file is left to list again):
+// a run that ends there tells nothing, the next run still tells it, once; once answered it is not
+// told again.
 TEST_F(PlayerFilesRun, TheDamagedRosterIsToldInALaterRunUntilAnswered)
 {
     ASSERT_TRUE(MakePlayer("stage-3"));
     const fs::path roster = mDir / "data/skelvander/userdata/users.dat";
+    fs::remove(roster.parent_path() / "user1.dat");
     fs::resize_file(roster, 10);
     const std::string bytes = ReadBytes(roster);
     ASSERT_TRUE(Run(kMenu));
@@ -405,6 +422,50 @@ TEST_F(PlayerFilesRun, TheDamagedRosterIsToldInALaterRunUntilAnswered)
 
     ASSERT_TRUE(Run(kMenu));
     EXPECT_TRUE(Messages().empty()) << "answered: not told again";
+}
+
+// Whether the details file holds the progress of the details record `bytes` (each start brings
+// the update notice of a record up to date).
+bool SameProgress(const fs::path& file, const std::string& bytes)
+{
+    const fs::path copy = file.string() + ".expected";
+    WriteBytes(copy, bytes);
+    Vask::PlayerInfo now, expected;
+    const bool read = now.ReadDetailsFile(file) == Vask::RecordRead::Done &&
+                      expected.ReadDetailsFile(copy) == Vask::RecordRead::Done;
+    fs::remove(copy);
+    return read && now.mMaxStage[0] == expected.mMaxStage[0] && now.mMaxLevel[0] == expected.mMaxLevel[0] &&
+           now.mClearedLevelSet[0] == expected.mClearedLevelSet[0] &&
+           now.mTrophySet[0] == expected.mTrophySet[0] &&
+           now.mTotalStats.mNumShots == expected.mTotalStats.mNumShots;
+}
+
+// A zero-filled roster, as a power cut can leave it: kept aside and told, and Ann's profile,
+// whose name went with it, is listed again as "Player 1" with her progress; the rebuilt roster is
+// saved, so the next run greets that profile and tells nothing.
+TEST_F(PlayerFilesRun, AZeroFilledRosterKeepsTheProfilesItNamed)
+{
+    ASSERT_TRUE(MakePlayer("stage-3"));
+    const fs::path userdata = mDir / "data/skelvander/userdata";
+    const std::string details = ReadBytes(userdata / "user1.dat");
+    WriteBytes(userdata / "users.dat", std::string(fs::file_size(userdata / "users.dat"), '\0'));
+
+    ASSERT_TRUE(Run(kMenu)) << ReadBytes(mDir / "run.txt");
+    const std::vector<std::string> told = Messages();
+    ASSERT_EQ(told.size(), 1u) << ReadBytes(mDir / "run.txt");
+    EXPECT_NE(told[0].find("userdata/users.dat.damaged-2025-03-04"), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("can be changed in the player list: Player 1"), std::string::npos) << told[0];
+    EXPECT_TRUE(SameProgress(userdata / "user1.dat", details)) << "Ann's progress kept";
+    EXPECT_FALSE(fs::exists(userdata / "user2.dat")) << "no new profile beside her";
+
+    const Road answered{"1 wait-loaded\n10 down 240 160\n11 up 240 160\n60 key escape\n", 100};
+    ASSERT_TRUE(Run(answered)) << ReadBytes(mDir / "run.txt");
+    ASSERT_TRUE(Run(kMenu)) << ReadBytes(mDir / "run.txt");
+    EXPECT_TRUE(Messages().empty()) << ReadBytes(mDir / "run.txt");
+    const std::string roster = ReadBytes(userdata / "users.dat");
+    EXPECT_NE(roster.find("Player 1"), std::string::npos);
+    EXPECT_NE(ReadBytes(mDir / "config/skelvander/preferences.json").find("\"Player 1\""), std::string::npos);
+    EXPECT_TRUE(SameProgress(userdata / "user1.dat", details));
 }
 
 // Each damaged settings file is kept under a name of its own and told of in its run.

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 using namespace Vask;
 
@@ -229,23 +230,47 @@ TEST_F(PlayerInfoTest, FlipperTipCountInTheFirstReservedByte)
     EXPECT_EQ(ReadFile(p.GetDetailsPath())[field17], char(2));
 }
 
-TEST_F(PlayerInfoTest, OtherVersionsKeepOnlyNameAndNumber)
+TEST_F(PlayerInfoTest, LaterVersionsKeepOnlyNameAndNumber)
 {
     PlayerInfo p = FilledProfile();
     std::string bytes = DetailsRecord(p);
-    for (int version : {18, 26})
+    bytes[0] = char(26);
+    WriteFile(p.GetDetailsPath(), bytes);
+    PlayerInfo read = FilledProfile();
+    read.LoadDetails();
+    EXPECT_EQ(read.mName, "Red");
+    EXPECT_EQ(read.mId, 7u);
+    EXPECT_EQ(read.mMaxStage[0], 0);
+    EXPECT_TRUE(read.mTrophySet[1].empty());
+    // A newer file is never overwritten.
+    EXPECT_FALSE(read.SaveIfDirty());
+    EXPECT_EQ(ReadFile(p.GetDetailsPath()), bytes);
+}
+
+// Every older record the reader upgrades loads its fields and is told of to no one.
+TEST_F(PlayerInfoTest, OlderVersionsLoadTheirFields)
+{
+    PlayerInfo p = FilledProfile();
+    const std::string full = DetailsRecord(p);
+    const size_t fieldsTo14 = 8 * 4 + (2 + 4) + 4 + (4 + 8) + (4 + 12) + (4 + 16) + 2;
+    const size_t cleared = 4 + (2 + 2) + (2 + 7);
+    const size_t v20 = fieldsTo14 + 1 + 4 + 3 + cleared + 4 + 1 + 4 + 12 + 2 * (1 + 4 * 32);
+    const std::pair<int, size_t> versions[] = {{19, v20},          {20, v20},          {21, v20 + 12},
+                                               {22, v20 + 12 + 2}, {23, v20 + 12 + 4}, {24, v20 + 12 + 6}};
+    for (const auto& [version, length] : versions)
     {
+        std::string bytes = full.substr(0, length);
         bytes[0] = char(version);
         WriteFile(p.GetDetailsPath(), bytes);
-        PlayerInfo read = FilledProfile();
+        PlayerInfo read;
+        read.mId = 7;
         read.LoadDetails();
-        EXPECT_EQ(read.mName, "Red");
-        EXPECT_EQ(read.mId, 7u);
-        EXPECT_EQ(read.mMaxStage[0], 0) << version;
-        EXPECT_TRUE(read.mTrophySet[1].empty()) << version;
-        // A newer file is never overwritten; an older one is replaced by version 25.
-        EXPECT_EQ(read.SaveIfDirty(), version == 18) << version;
-        EXPECT_EQ(ReadFile(p.GetDetailsPath())[0], char(version == 18 ? 25 : 26));
+        EXPECT_EQ(read.mMaxStage[0], p.mMaxStage[0]) << version;
+        EXPECT_EQ(read.mTotalStats.mBestFever, 4321) << version;
+        EXPECT_EQ(read.mMenuRank, version >= 23 ? p.mMenuRank : 0) << version;
+        EXPECT_EQ(read.mBadgeCount, version >= 24 ? p.mBadgeCount : p.mMaxStage[0]) << version;
+        EXPECT_TRUE(TakePlayerFileProblems().empty()) << version;
+        EXPECT_TRUE(DamagedCopies(p.GetDetailsPath()).empty()) << version;
     }
 }
 
@@ -274,7 +299,9 @@ TEST_F(PlayerInfoTest, CutRecordsResetTheProfile)
     EXPECT_EQ(read.GetNumTrophiesWon(true), 1);
 }
 
-TEST_F(PlayerInfoTest, RecordsThatCannotBeLaterVersionsAreMovedAside)
+// Records of a version the game never wrote: neither a later one nor one it reads (a damaged
+// byte, a zero-filled file). None is taken for a new profile and saved over.
+TEST_F(PlayerInfoTest, RecordsOfNoVersionTheGameWroteAreMovedAside)
 {
     PlayerInfo p = FilledProfile();
     const std::string record = DetailsRecord(p);
@@ -298,6 +325,11 @@ TEST_F(PlayerInfoTest, RecordsThatCannotBeLaterVersionsAreMovedAside)
         {"a version beyond any later one", withVersion(42, record.size()), false},
         {"a negative version", withVersion(-25, record.size()), false},
         {"a version that is all ones", withVersion(-1, record.size()), false},
+        {"the version before the oldest read", withVersion(18, record.size()), false},
+        {"a damaged version byte", withVersion(5, record.size()), false},
+        {"a version with one bit flipped", withVersion(17, record.size()), false},
+        {"a version with another bit flipped", withVersion(9, record.size()), false},
+        {"a zero-filled file", std::string(record.size(), '\0'), false},
     };
     for (const Case& c : cases)
     {

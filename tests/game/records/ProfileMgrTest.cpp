@@ -94,15 +94,16 @@ TEST_F(ProfileMgrTest, DamagedAndNewerRosters)
     ASSERT_TRUE(mRoster.Save());
     const std::string path = Docs("userdata/users.dat");
     const std::string bytes = ReadFile(path);
-    // A details file of an earlier roster stays on disk: new profiles are numbered above it.
+    // A details file of an earlier roster stays on disk: its profile is listed again, and new
+    // profiles are numbered above it.
     WriteFile(Docs("userdata/user9.dat"), "x");
     for (size_t length = 0; length < bytes.size(); ++length)
     {
         WriteFile(path, bytes.substr(0, length));
         ProfileMgr read;
         read.Load();
-        EXPECT_TRUE(read.mProfileMap.empty()) << length;
-        EXPECT_EQ(read.GetAnyProfile(), nullptr);
+        ASSERT_EQ(read.mProfileMap.size(), 1u) << length;
+        EXPECT_EQ(read.mProfileMap.at("Player 9").mId, 9u) << length;
         EXPECT_EQ(read.AddProfile("New")->mId, 10u) << length;
     }
 
@@ -138,8 +139,9 @@ TEST_F(ProfileMgrTest, RostersThatCannotBeLaterVersionsAreMovedAside)
         char version;
         size_t cut; // bytes taken off the end
     };
-    for (const Case& c : {Case{"a later version cut short", 2, 3},
-                          Case{"a version beyond any later one", 18, 0}, Case{"a negative version", -3, 0}})
+    for (const Case& c :
+         {Case{"a later version cut short", 2, 3}, Case{"a version beyond any later one", 18, 0},
+          Case{"a negative version", -3, 0}, Case{"version 0, never written", 0, 0}})
     {
         std::filesystem::remove_all(Docs("userdata"));
         std::string damaged = bytes.substr(0, bytes.size() - c.cut);
@@ -161,6 +163,69 @@ TEST_F(ProfileMgrTest, RostersThatCannotBeLaterVersionsAreMovedAside)
         ProfileMgr next;
         next.Load();
         EXPECT_EQ(next.mProfileMap.count("New"), 1u) << c.what;
+    }
+}
+
+// A roster that does not read (zero-filled here, as a power cut can leave it) loses the names,
+// not the profiles: each details file on disk is listed again under a placeholder name, the
+// player told of each, and no new profile takes a number whose file exists.
+TEST_F(ProfileMgrTest, ARosterThatDoesNotReadListsTheProfilesOnDisk)
+{
+    PlayerInfo* ann = mRoster.AddProfile("Ann");
+    ann->mMaxStage[0] = 4;
+    ASSERT_TRUE(ann->SaveDetails());
+    mRoster.AddProfile("Bo")->mId = 12;
+    ASSERT_TRUE(mRoster.mProfileMap.at("Bo").SaveDetails());
+    ASSERT_TRUE(mRoster.Save());
+    const std::string path = Docs("userdata/users.dat");
+    const std::string annDetails = ReadFile(ann->GetDetailsPath());
+    // Names the game never gives a details file are not profiles.
+    WriteFile(Docs("userdata/user07.dat"), "x");
+    WriteFile(Docs("userdata/userX.dat"), "x");
+
+    struct Case
+    {
+        const char* what;
+        bool folder;      // a folder in the roster's place: it cannot be read
+        bool rebuiltFile; // the roster file on disk lists the profiles found
+    };
+    for (const Case& c : {Case{"zero-filled", false, true}, Case{"unreadable", true, false}})
+    {
+        std::filesystem::remove_all(path);
+        for (const auto& copy : DamagedCopies(path))
+            std::filesystem::remove(copy);
+        if (c.folder)
+            WriteFile(path + "/inside", "x");
+        else
+            WriteFile(path, std::string(64, '\0'));
+        TakePlayerFileProblems();
+
+        ProfileMgr read;
+        read.Load();
+        ASSERT_EQ(read.mProfileMap.size(), 2u) << c.what;
+        EXPECT_EQ(read.mProfileMap.at("Player 1").mId, 1u) << c.what;
+        EXPECT_EQ(read.mProfileMap.at("Player 12").mId, 12u) << c.what;
+        EXPECT_GT(read.mProfileMap.at("Player 12").mUseStamp, read.mProfileMap.at("Player 1").mUseStamp);
+        const auto problems = TakePlayerFileProblems();
+        ASSERT_EQ(problems.size(), 3u) << c.what;
+        EXPECT_EQ(problems[0].mKind, c.folder ? PlayerFileProblem::UNREADABLE : PlayerFileProblem::DAMAGED);
+        EXPECT_EQ(problems[1].mKind, PlayerFileProblem::FOUND_PROFILE);
+        EXPECT_EQ(problems[1].mPath, ann->GetDetailsPath());
+        EXPECT_EQ(problems[1].mKeptAs, "Player 1");
+        EXPECT_EQ(problems[2].mKeptAs, "Player 12");
+        EXPECT_EQ(DamagedCopies(path).size(), c.folder ? 0u : 1u) << c.what;
+
+        // The progress is the player's own; a new profile is numbered above every file.
+        EXPECT_EQ(read.GetProfile("player 1")->mMaxStage[0], 4) << c.what;
+        EXPECT_EQ(read.AddProfile("Cy")->mId, 13u) << c.what;
+        EXPECT_EQ(ReadFile(ann->GetDetailsPath()), annDetails) << c.what;
+
+        // Rebuilt, the roster reads whole at the next start; unreadable, it is left as it is.
+        ProfileMgr next;
+        next.Load();
+        EXPECT_EQ(next.mProfileMap.count("Player 12"), 1u) << c.what;
+        EXPECT_EQ(TakePlayerFileProblems().empty(), c.rebuiltFile) << c.what;
+        EXPECT_EQ(std::filesystem::is_directory(path), c.folder) << c.what;
     }
 }
 
