@@ -17,7 +17,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -43,30 +42,26 @@ void CheckRecord(const fs::path& path, RecordRead result)
 {
     if (result == RecordRead::Damaged)
         Problem(path, "damaged record");
-    else if (result == RecordRead::Missing)
+    else if (result == RecordRead::Missing || result == RecordRead::Unreadable)
         Problem(path, "cannot be read");
 }
 
+// Every entry named as a player file is read as the game reads it: one that is no regular file
+// (a folder, a pipe) cannot be read, and the reader never waits on it.
 void CheckUserdata(const fs::path& folder)
 {
     for (const auto& entry : fs::directory_iterator(folder))
     {
         const fs::path path = entry.path();
         const std::string name = path.filename().string();
-        if (!entry.is_regular_file() || IsAtomicTemporaryName(name))
+        if (IsAtomicTemporaryName(name))
             continue; // a save the kill cut short: never read, removed at the next start
         if (name.find(".damaged-") != std::string::npos)
             Problem(path, "a file was found damaged");
         else if (name == "users.dat")
-            CheckRecord(path,
-                        ReadVersionedRecordFile(
-                            path, ProfileMgr::VERSION, [](DataSync& sync) { ProfileMgr().SyncState(sync); },
-                            [](DataSync& sync) { ProfileMgr().SyncState(sync); }));
+            CheckRecord(path, ProfileMgr().ReadFile(path));
         else if (name.rfind("user", 0) == 0 && EndsWith(name, ".dat"))
-            CheckRecord(path, ReadVersionedRecordFile(
-                                  path, PlayerInfo::DETAILS_VERSION,
-                                  [](DataSync& sync) { PlayerInfo().SyncDetails(sync); },
-                                  [](DataSync& sync) { PlayerInfo().SyncDetails(sync); }));
+            CheckRecord(path, PlayerInfo().ReadDetailsFile(path));
         else if (name == "highscores.dat")
             CheckRecord(path, ReadRecordFile(path, [](DataSync& sync) { HighScoreMgr().SyncState(sync); }));
         else if (name.rfind("stat_", 0) == 0)
@@ -106,15 +101,20 @@ void CheckReplays(const fs::path& folder)
     }
 }
 
+// The settings store as the game reads it: a regular file holding a JSON object. Copies of
+// damaged stores kept aside beside it are reported too.
 void CheckSettings(const fs::path& folder)
 {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error))
+        if (entry.path().filename().string().rfind("preferences.json.damaged", 0) == 0)
+            Problem(entry.path(), "the settings were found damaged");
     const fs::path path = folder / "preferences.json";
-    if (!fs::exists(path))
-        return;
-    if (fs::exists(folder / "preferences.json.damaged"))
-        Problem(folder / "preferences.json.damaged", "the settings were found damaged");
-    std::ifstream in(path);
-    if (!nlohmann::json::accept(in))
+    std::string text;
+    const FileRead read = ReadPlayerFile(path, text);
+    if (read == FileRead::Failed)
+        Problem(path, "settings cannot be read");
+    else if (read == FileRead::Done && !nlohmann::json::parse(text, nullptr, false).is_object())
         Problem(path, "settings do not parse");
 }
 
