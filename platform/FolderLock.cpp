@@ -5,10 +5,34 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Vask
 {
+
+namespace
+{
+
+// Why the lock file at path cannot be opened: a link or a folder in its place, else the error.
+std::string OpenFailure(const std::string& path, int reason)
+{
+    struct stat status = {};
+    const bool there = lstat(path.c_str(), &status) == 0;
+    if (there && S_ISLNK(status.st_mode))
+        return path + " is a link, not a file";
+    if (there && S_ISDIR(status.st_mode))
+        return path + " is a folder, not a file";
+    return "cannot open " + path + ": " + std::strerror(reason);
+}
+
+// flock's answers of a file system that keeps no locks at all.
+bool NoLocksThere(int reason)
+{
+    return reason == ENOLCK || reason == EOPNOTSUPP || reason == ENOSYS;
+}
+
+} // namespace
 
 std::unique_ptr<FolderLock> FolderLock::Take(const std::string& folder, const std::string& fileName,
                                              Result* result, std::string* error)
@@ -30,7 +54,7 @@ std::unique_ptr<FolderLock> FolderLock::Take(const std::string& folder, const st
     if (fd < 0 && (errno == EACCES || errno == EROFS))
         fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
-        return fail("cannot open " + path + ": " + std::strerror(errno));
+        return fail(OpenFailure(path, errno));
     int status;
     while ((status = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR)
     {
@@ -42,6 +66,12 @@ std::unique_ptr<FolderLock> FolderLock::Take(const std::string& folder, const st
         if (reason == EWOULDBLOCK)
         {
             *result = Result::Busy;
+            return nullptr;
+        }
+        if (NoLocksThere(reason))
+        {
+            fail("the file system of " + folder + " keeps no locks (" + std::strerror(reason) + ")");
+            *result = Result::Unsupported;
             return nullptr;
         }
         return fail("cannot lock " + path + ": " + std::strerror(reason));

@@ -14,9 +14,11 @@ class FolderLock
   public:
     enum class Result
     {
-        Locked, // this process holds the lock
-        Busy,   // another process holds it
-        Failed  // the folder or its lock file cannot be made or opened (error says why)
+        Locked,      // this process holds the lock
+        Busy,        // another process holds it
+        Unsupported, // the file system keeps no locks (error says so): nobody can hold one there
+        Failed       // the folder or its lock file cannot be made or opened, or is not a file to lock
+                     // (a link, a folder): error says why
     };
 
     // Makes the folder when missing, opens (or creates) its file named fileName and takes the lock

@@ -121,24 +121,49 @@ int AppController::Run()
     return mScreenshotFailed ? 1 : 0;
 }
 
-std::unique_ptr<FolderLock> AppController::LockDocuments(std::string* busy)
+AppController::DocumentsLock AppController::LockDocuments()
 {
     const std::string folder = PlatformEnvironment::DocumentsDir();
     FolderLock::Result result = FolderLock::Result::Failed;
-    auto lock = FolderLock::Take(folder, kDocumentsLockFile, &result);
-    busy->clear();
-    if (result == FolderLock::Result::Busy)
-        *busy = "another copy of the game is running on the documents folder " + folder +
-                "; this copy quits without changing anything";
-    return lock;
+    DocumentsLock taken;
+    taken.lock = FolderLock::Take(folder, kDocumentsLockFile, &result, &taken.reason);
+    switch (result)
+    {
+    case FolderLock::Result::Locked:
+        taken.state = DocumentsLock::State::Held;
+        break;
+    case FolderLock::Result::Busy:
+        taken.state = DocumentsLock::State::Busy;
+        taken.message = "another copy of the game is running on the documents folder " + folder +
+                        "; this copy quits without changing anything";
+        break;
+    case FolderLock::Result::Unsupported:
+        taken.state = DocumentsLock::State::Unguarded;
+        taken.message = "no lock guards the documents folder: " + taken.reason +
+                        "; run one copy of the game at a time on it";
+        break;
+    case FolderLock::Result::Failed:
+        taken.state = DocumentsLock::State::Refused;
+        taken.message = "cannot lock the documents folder " + folder + ": " + taken.reason +
+                        "; this copy quits without changing anything";
+        break;
+    }
+    return taken;
 }
 
-void AppController::ShowDocumentsBusy()
+void AppController::ShowDocumentsLockError(const DocumentsLock& lock)
 {
-    WindowDisplay::ShowError("Skelvander is already running",
-                             "Another copy of Skelvander is running with the documents folder\n" +
-                                 PlatformEnvironment::DocumentsDir() +
-                                 "\n\nThis copy quits without changing anything.");
+    const std::string folder = PlatformEnvironment::DocumentsDir();
+    if (lock.state == DocumentsLock::State::Busy)
+        WindowDisplay::ShowError("Skelvander is already running",
+                                 "Another copy of Skelvander is running with the documents folder\n" +
+                                     folder + "\n\nThis copy quits without changing anything.");
+    else if (lock.state == DocumentsLock::State::Refused)
+        WindowDisplay::ShowError("Skelvander cannot lock its documents",
+                                 "Skelvander cannot lock its documents folder\n" + folder + "\n\n" +
+                                     lock.reason +
+                                     ".\n\nThe lock keeps two copies of the game from overwriting each "
+                                     "other's players, so this copy quits without changing anything.");
 }
 
 bool AppController::Launch(std::string* error)

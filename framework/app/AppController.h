@@ -67,13 +67,31 @@ class AppController : public HostTextFieldDelegate
     // The file of the documents folder whose lock a running copy of the game holds.
     static constexpr const char* kDocumentsLockFile = "skelvander.lock";
     // One copy of the game a documents folder: the lock on its kDocumentsLockFile, taken before
-    // the game reads or writes anything there and held until the program has written everything.
-    // When another copy holds it: null, and busy says so in one line. Null with busy empty when the
-    // lock cannot be made (an unwritable folder): the game's own file errors speak then.
-    static std::unique_ptr<FolderLock> LockDocuments(std::string* busy);
-    // The desktop's message box saying that another copy runs on the documents folder; returns
-    // once the player has closed it (at once when no box can be shown).
-    static void ShowDocumentsBusy();
+    // the game reads, writes or removes anything in its folders and held until the program has
+    // written everything.
+    struct DocumentsLock
+    {
+        enum class State
+        {
+            Held,     // this copy holds the lock
+            Busy,     // another copy holds it: this one quits
+            Refused,  // it cannot be taken (a link or a folder in the lock file's place, an
+                      // unwritable folder): this one quits, for no copy can keep others out
+            Unguarded // the folder's file system keeps no locks: the game runs without one
+        };
+        State state = State::Refused;
+        std::unique_ptr<FolderLock> lock; // while Held
+        // Why the lock is Refused or Unguarded, in the lock's own words.
+        std::string reason;
+        // One line for stderr: why this copy quits, or that no lock guards the folder; empty
+        // while Held.
+        std::string message;
+        bool MayRun() const { return state == State::Held || state == State::Unguarded; }
+    };
+    static DocumentsLock LockDocuments();
+    // The desktop's message box saying why this copy quits (a lock that is Busy or Refused);
+    // returns once the player has closed it (at once when no box can be shown).
+    static void ShowDocumentsLockError(const DocumentsLock& lock);
 
     // Launches, loads, runs frames until quit (or the frame count), terminates. 0 when all went
     // well; 1 when the display or the load failed or a screenshot could not be written.

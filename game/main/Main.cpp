@@ -98,17 +98,21 @@ int main(int argc, char** argv)
     case Vask::HostOptions::Parse::Run:
         break;
     }
-    // One copy of the game a documents folder, decided before anything there is read or written;
-    // held until main returns, after the controller has written everything.
-    std::string busy;
-    const auto documentsLock = Vask::AppController::LockDocuments(&busy);
-    if (!busy.empty())
+    // One copy of the game a documents folder, decided before anything in the game's folders is
+    // read, written or removed; held until main returns, after the controller has written
+    // everything.
+    const auto documents = Vask::AppController::LockDocuments();
+    if (!documents.message.empty())
+        std::fprintf(stderr, "skelvander: %s\n", documents.message.c_str());
+    if (!documents.MayRun())
     {
-        std::fprintf(stderr, "skelvander: %s\n", busy.c_str());
         if (!options.headless)
-            Vask::AppController::ShowDocumentsBusy();
+            Vask::AppController::ShowDocumentsLockError(documents);
         return 1;
     }
+    // The services SDK starts under the lock: its start makes its folders and empties its
+    // temporary folder, which a running copy may be using.
+    Vask::TesselBaseCore::getInstance();
     // The services SDK's lines of the start, held back until now, show in a verbose run only.
     Vask::TesselLogImpl::setConsoleLevel(options.verbose ? Vask::TESSEL_LOG_VERBOSE : Vask::TESSEL_LOG_ERROR);
     std::FILE* results = SeparateGameLog(options.verbose);

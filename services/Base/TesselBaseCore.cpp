@@ -13,6 +13,7 @@
 #include "services/Base/TesselOmbrantNetworkImpl.h"
 #include "services/Base/TesselPersistenceServiceImpl.h"
 
+#include <utility>
 #include <vector>
 
 namespace Vask
@@ -27,6 +28,8 @@ struct Singleton
     bool destroyed = false;
     // Cores made here live to the end of the process: components handed out stay valid objects.
     std::vector<std::unique_ptr<TesselBaseCore>> made;
+    // (class name, component id) of the registrars that ran while there was no core.
+    std::vector<std::pair<std::string, std::string>> waiting;
 };
 
 Singleton& TheSingleton()
@@ -66,6 +69,15 @@ bool TesselBaseCore::exists()
     return TheSingleton().core != nullptr;
 }
 
+void TesselBaseCore::registerClassWithCore(const std::string& className, const std::string& componentId)
+{
+    Singleton& singleton = TheSingleton();
+    if (singleton.core)
+        singleton.core->componentManager()->registerComponentClass(className, componentId);
+    else if (!singleton.destroyed)
+        singleton.waiting.emplace_back(className, componentId);
+}
+
 void TesselBaseCore::injectMock(TesselBaseCore* core)
 {
     TheSingleton().core = core;
@@ -92,6 +104,7 @@ void TesselBaseCore::resetForTesting()
         if (core->mOmbrantIdManager)
             core->mOmbrantIdManager->retire();
     }
+    TheSingleton().waiting.clear();
     injectMock(nullptr);
 }
 
@@ -163,6 +176,10 @@ void TesselBaseCore::initialize()
     mComponentManager->registerComponent(mOmbrantIdManager, TesselOmbrantIdManager::kComponentId);
     mComponentManager->registerComponent(mOmbrantEnvironment, TesselOmbrantEnvironment::kComponentId);
     mComponentManager->registerComponent(mOmbrantNetwork, TesselOmbrantNetwork::kComponentId);
+    std::vector<std::pair<std::string, std::string>> waiting = std::move(TheSingleton().waiting);
+    TheSingleton().waiting.clear();
+    for (const auto& [className, componentId] : waiting)
+        mComponentManager->registerComponentClass(className, componentId);
 }
 
 void TesselBaseCore::loadConfiguration()

@@ -20,10 +20,11 @@ class TesselOmbrantEnvironmentImpl;
 class TesselOmbrantIdManagerImpl;
 class TesselOmbrantNetworkImpl;
 
-// The services core, one per process: made by the first getInstance (during static
-// initialisation in this program), it registers the built-in components and drives them through
-// set-up, restore, suspend, resume, clean-up and tear-down with the application's life cycle.
-// Misuse is reported by level-600 lines only. Used from the main thread.
+// The services core, one per process: made by the first getInstance (the program's main makes it,
+// never a static initialiser), it registers the built-in components, then those the static
+// registrars named before it was made, and drives them through set-up, restore, suspend, resume,
+// clean-up and tear-down with the application's life cycle. Misuse is reported by level-600
+// lines only. Used from the main thread.
 class TesselBaseCore : public TesselLogCore, public TesselApplicationLifecycleObserver
 {
   public:
@@ -41,12 +42,15 @@ class TesselBaseCore : public TesselLogCore, public TesselApplicationLifecycleOb
     static TesselBaseCore* getInstance();
     // Whether a core has been made (without making one).
     static bool exists();
+    // Registers a component by class name with the core, or, while there is none, with the core
+    // the next getInstance makes (a static registrar's call: the core is never made for it).
+    static void registerClassWithCore(const std::string& className, const std::string& componentId);
     // Makes `core` the singleton (or none) and clears the destroyed flag.
     static void injectMock(TesselBaseCore* core);
     // Clears the destroyed flag, so that the next getInstance makes a new core.
     static void revive();
     // Tests: every core made so far stops observing the platform and its network thread, and the
-    // next getInstance makes a new one.
+    // next getInstance makes a new one; registrations waiting for a core are dropped.
     static void resetForTesting();
 
     ~TesselBaseCore() override;

@@ -9,7 +9,8 @@ namespace Vask
 class TesselTrackingRegistration
 {
   public:
-    // Registers the five with the current core (again after a test replaced the core).
+    // Registers the five with the current core, or with the next one made while there is none
+    // (again after a test replaced the core).
     static void registerComponents();
 };
 

@@ -1,6 +1,9 @@
-// Two copies of the skelvander executable, both headless, on one documents folder: the second
-// says so in one line on stderr and exits 1 without writing anything; the first runs on and ends
-// with its files whole; once it has ended, a copy starts again.
+// The one-copy lock on the documents folder, through the skelvander executable run headless. Two
+// copies on one documents folder: the second says so in one line on stderr and exits 1 without
+// writing or removing anything (the services' temporary files of the first included); the first
+// runs on and ends with its files whole; once it has ended, a copy starts again. A lock file that
+// cannot be locked (a link, a folder) stops the game the same way; a file system without locks is
+// told in one line and the game runs.
 #include "framework/app/AppController.h"
 #include "game/records/ProfileMgr.h"
 #include "platform/PlatformEnvironment.h"
@@ -64,71 +67,162 @@ std::string Log(const fs::path& path)
     return VaskTest::ReadFile(path.string());
 }
 
-TEST(HostSingleCopy, ASecondCopyOnTheSameDocumentsQuitsWithoutWriting)
+// A player's folders (settings, documents, caches, home) in a scratch folder, with the script of a
+// first run's name entry (Ann), which leads to the main menu and writes the roster and settings.
+class HostSingleCopy : public ::testing::Test
 {
-    const fs::path dir = VaskTest::ScratchDir("skelvander-two-copies");
-    const fs::path player = dir / "player";
-    // A first run's name entry (Ann) leads to the main menu: the roster and settings get written.
-    std::ofstream(dir / "name.txt")
-        << "1 wait-loaded\n10 down 240 160\n11 up 240 160\n40 text Ann\n45 key return\n";
-    const std::vector<std::string> environment = {
-        "XDG_CONFIG_HOME=" + (player / "config").string(), "XDG_DATA_HOME=" + (player / "data").string(),
-        "XDG_CACHE_HOME=" + (player / "cache").string(), "HOME=" + (player / "home").string()};
-    const std::vector<std::string> common = {SKELVANDER_EXE,  "--headless",   "--display",       "480x320",
-                                             "--fixed-clock", "--local-time", "2025-03-04T10:00"};
-    auto with = [&](std::vector<std::string> extra)
+  protected:
+    void Prepare(const std::string& name)
     {
-        std::vector<std::string> args = common;
+        mDir = VaskTest::ScratchDir(name);
+        mPlayer = mDir / "player";
+        std::ofstream(mDir / "name.txt")
+            << "1 wait-loaded\n10 down 240 160\n11 up 240 160\n40 text Ann\n45 key return\n";
+    }
+
+    std::vector<std::string> Environment() const
+    {
+        return {"XDG_CONFIG_HOME=" + (mPlayer / "config").string(),
+                "XDG_DATA_HOME=" + (mPlayer / "data").string(),
+                "XDG_CACHE_HOME=" + (mPlayer / "cache").string(), "HOME=" + (mPlayer / "home").string()};
+    }
+
+    // The game's command line: headless on the fixed clock, then extra.
+    static std::vector<std::string> With(const std::vector<std::string>& extra)
+    {
+        std::vector<std::string> args = {SKELVANDER_EXE,  "--headless",   "--display",       "480x320",
+                                         "--fixed-clock", "--local-time", "2025-03-04T10:00"};
         args.insert(args.end(), extra.begin(), extra.end());
         return args;
-    };
+    }
 
-    Child first(with({"--script", (dir / "name.txt").string(), "--frames", "100000", "--screenshot",
-                      "150:" + (dir / "menu.png").string()}),
-                environment, dir / "first.log");
+    fs::path Documents() const { return mPlayer / "data/skelvander"; }
+    // The services' temporary folder, emptied when a copy that holds the lock starts.
+    fs::path ServicesTemp() const { return mPlayer / "cache/skelvander/Tessel/live/temp"; }
+
+    fs::path mDir;
+    fs::path mPlayer;
+};
+
+TEST_F(HostSingleCopy, ASecondCopyOnTheSameDocumentsQuitsWithoutWriting)
+{
+    Prepare("skelvander-two-copies");
+    Child first(With({"--script", (mDir / "name.txt").string(), "--frames", "100000", "--screenshot",
+                      "150:" + (mDir / "menu.png").string()}),
+                Environment(), mDir / "first.log");
     ASSERT_GT(first.Pid(), 0);
     ASSERT_TRUE(
-        WaitFor([&] { return fs::exists(dir / "menu.png") || !first.Running(); }, std::chrono::minutes(3)))
-        << Log(dir / "first.log");
-    ASSERT_TRUE(first.Running()) << Log(dir / "first.log");
-    const fs::path roster = player / "data/skelvander/userdata/users.dat";
+        WaitFor([&] { return fs::exists(mDir / "menu.png") || !first.Running(); }, std::chrono::minutes(3)))
+        << Log(mDir / "first.log");
+    ASSERT_TRUE(first.Running()) << Log(mDir / "first.log");
+    const fs::path roster = Documents() / "userdata/users.dat";
     ASSERT_TRUE(WaitFor([&] { return fs::exists(roster); }, std::chrono::seconds(60))) << "no roster written";
     // Stopped while the second copy runs, so every change to the player's files would be the second's.
     ASSERT_EQ(kill(first.Pid(), SIGSTOP), 0);
     int stopped = 0; // every thread of it, a write under way finished
     ASSERT_EQ(waitpid(first.Pid(), &stopped, WUNTRACED), first.Pid());
     ASSERT_TRUE(WIFSTOPPED(stopped));
-    const auto before = Tree(player);
+    // A download of the first copy's services in progress.
+    ASSERT_TRUE(fs::is_directory(ServicesTemp())) << "the first copy made no services' temporary folder";
+    VaskTest::WriteFile((ServicesTemp() / "download.part").string(), "half a download");
+    const auto before = Tree(mPlayer);
 
-    Child second(with({"--frames", "30"}), environment, dir / "second.out", dir / "second.err");
+    Child second(With({"--frames", "30"}), Environment(), mDir / "second.out", mDir / "second.err");
     ASSERT_TRUE(WaitFor([&] { return !second.Running(); }, std::chrono::minutes(2)))
         << "the second copy is still running";
-    ASSERT_TRUE(WIFEXITED(second.Status())) << Log(dir / "second.err");
+    ASSERT_TRUE(WIFEXITED(second.Status())) << Log(mDir / "second.err");
     EXPECT_EQ(WEXITSTATUS(second.Status()), 1);
-    EXPECT_EQ(Log(dir / "second.err"),
+    EXPECT_EQ(Log(mDir / "second.err"),
               "skelvander: another copy of the game is running on the documents folder " +
-                  (player / "data/skelvander").string() + "; this copy quits without changing anything\n");
-    EXPECT_EQ(Changed(before, Tree(player)), "") << "the second copy changed the player's files";
+                  Documents().string() + "; this copy quits without changing anything\n");
+    EXPECT_EQ(Changed(before, Tree(mPlayer)), "") << "the second copy changed the player's files";
     ASSERT_EQ(kill(first.Pid(), SIGCONT), 0);
 
     // The first copy goes on and ends as usual, its roster whole.
     ASSERT_EQ(kill(first.Pid(), SIGTERM), 0);
     ASSERT_TRUE(WaitFor([&] { return !first.Running(); }, std::chrono::seconds(30))) << "still running";
-    ASSERT_TRUE(WIFEXITED(first.Status())) << Log(dir / "first.log");
-    EXPECT_EQ(WEXITSTATUS(first.Status()), 0) << Log(dir / "first.log");
-    Vask::PlatformEnvironment::SetDocumentsDir((player / "data/skelvander").string());
+    ASSERT_TRUE(WIFEXITED(first.Status())) << Log(mDir / "first.log");
+    EXPECT_EQ(WEXITSTATUS(first.Status()), 0) << Log(mDir / "first.log");
+    Vask::PlatformEnvironment::SetDocumentsDir(Documents().string());
     {
         Vask::ProfileMgr profiles;
         profiles.Load();
         EXPECT_NE(profiles.GetProfile("Ann"), nullptr) << "Ann left the roster";
     }
     Vask::PlatformEnvironment::SetDocumentsDir("");
-    EXPECT_TRUE(fs::exists(player / "data/skelvander" / Vask::AppController::kDocumentsLockFile));
+    EXPECT_TRUE(fs::exists(Documents() / Vask::AppController::kDocumentsLockFile));
 
-    // The lock went with the first copy: the next one runs.
-    Child third(with({"--frames", "5"}), environment, dir / "third.log");
+    // The lock went with the first copy: the next one runs, and its start empties the services'
+    // temporary folder of the run before.
+    Child third(With({"--frames", "5"}), Environment(), mDir / "third.log");
     ASSERT_TRUE(WaitFor([&] { return !third.Running(); }, std::chrono::minutes(2)));
-    EXPECT_TRUE(WIFEXITED(third.Status()) && WEXITSTATUS(third.Status()) == 0) << Log(dir / "third.log");
+    EXPECT_TRUE(WIFEXITED(third.Status()) && WEXITSTATUS(third.Status()) == 0) << Log(mDir / "third.log");
+    EXPECT_FALSE(fs::exists(ServicesTemp() / "download.part"));
+}
+
+// A lock file the game cannot lock: the game says why in one line and quits without writing,
+// for it cannot keep a second copy out.
+TEST_F(HostSingleCopy, ALockFileThatCannotBeLockedStopsTheGameWithoutWriting)
+{
+    struct Case
+    {
+        const char* name;
+        void (*make)(const fs::path& lockFile, const fs::path& dir);
+        const char* told;
+    };
+    const Case cases[] = {
+        {"link",
+         [](const fs::path& lockFile, const fs::path& dir)
+         {
+             VaskTest::WriteFile((dir / "elsewhere.lock").string(), "");
+             fs::create_symlink(dir / "elsewhere.lock", lockFile);
+         },
+         " is a link, not a file"},
+        {"folder", [](const fs::path& lockFile, const fs::path&) { fs::create_directory(lockFile); },
+         " is a folder, not a file"},
+    };
+    for (const Case& lockCase : cases)
+    {
+        SCOPED_TRACE(lockCase.name);
+        Prepare(std::string("skelvander-lock-") + lockCase.name);
+        const fs::path lockFile = Documents() / Vask::AppController::kDocumentsLockFile;
+        fs::create_directories(Documents());
+        lockCase.make(lockFile, mDir);
+        const auto before = Tree(mPlayer);
+
+        // A first run's name entry, which would write the roster and settings.
+        Child game(With({"--script", (mDir / "name.txt").string(), "--frames", "200"}), Environment(),
+                   mDir / "game.out", mDir / "game.err");
+        ASSERT_TRUE(WaitFor([&] { return !game.Running(); }, std::chrono::minutes(2))) << "still running";
+        ASSERT_TRUE(WIFEXITED(game.Status())) << Log(mDir / "game.err");
+        EXPECT_EQ(WEXITSTATUS(game.Status()), 1);
+        EXPECT_EQ(Log(mDir / "game.err"),
+                  "skelvander: cannot lock the documents folder " + Documents().string() + ": " +
+                      lockFile.string() + lockCase.told + "; this copy quits without changing anything\n");
+        EXPECT_EQ(Changed(before, Tree(mPlayer)), "") << "the game wrote without its lock";
+    }
+}
+
+// A file system that keeps no locks: no copy could hold one, so the game says so once and runs.
+TEST_F(HostSingleCopy, WithoutFileLocksTheGameSaysSoOnceAndRuns)
+{
+#ifndef VASK_NO_FILE_LOCKS
+    GTEST_SKIP() << "no lock-free file system stand-in in this build";
+#else
+    Prepare("skelvander-no-locks");
+    std::vector<std::string> environment = Environment();
+    environment.push_back(std::string("LD_PRELOAD=") + VASK_NO_FILE_LOCKS);
+    Child game(With({"--script", (mDir / "name.txt").string(), "--frames", "200"}), environment,
+               mDir / "game.out", mDir / "game.err");
+    ASSERT_TRUE(WaitFor([&] { return !game.Running(); }, std::chrono::minutes(2))) << "still running";
+    ASSERT_TRUE(WIFEXITED(game.Status())) << Log(mDir / "game.err");
+    EXPECT_EQ(WEXITSTATUS(game.Status()), 0) << Log(mDir / "game.err");
+    EXPECT_EQ(Log(mDir / "game.err"), "skelvander: no lock guards the documents folder: the file system of " +
+                                          Documents().string() +
+                                          " keeps no locks (No locks available); run one copy of the game "
+                                          "at a time on it\n");
+    EXPECT_TRUE(fs::exists(Documents() / "userdata/users.dat")) << "the game did not run on";
+#endif
 }
 
 } // namespace

@@ -11,8 +11,11 @@ namespace
 
 TEST(ComponentRegistrarTest, StaticRegistrarsListTheirComponentsInOrder)
 {
+    // The registrars ran while the program loaded, but the core's start writes in its folders:
+    // they leave making it to the program, and the core made then takes their components.
+    EXPECT_FALSE(TesselBaseCore::exists()) << "a static registrar made the core";
     TesselBaseCore* core = TesselBaseCore::getInstance();
-    ASSERT_NE(core, nullptr) << "made by the first registrar";
+    ASSERT_NE(core, nullptr);
     EXPECT_EQ(core->configuration(), 2);
     TesselBase::setupTessel();
     std::vector<TesselComponent*> list = TesselBase::getComponentList("test.registrar.");

@@ -1,6 +1,5 @@
 // Three components registered by class name while the program loads, and one registrar that
-// names no class. The SDK's folders go to a temporary home set up before the first registrar
-// makes the core.
+// names no class. The SDK's folders go to a temporary home, set up while the program loads.
 #include "platform/PlatformEnvironment.h"
 #include "services/Base/ComponentRegistrar.h"
 #include "services/Base/TesselClassRegistry.h"
