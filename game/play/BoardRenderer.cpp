@@ -517,9 +517,9 @@ bool BoardRenderer::DoZoom(Graphics* g)
     VaskTransform2D zoom;
     if (ZoomTransform(&zoom))
     {
-        // The camera's frame covers the pods; without it they show.
+        // The pods stay hidden while any zoom shows, the frame's fade over or not.
         for (MarqueeWidget* marquee : {mBoard.Marquees().mLeft, mBoard.Marquees().mRight})
-            marquee->SetVisible(mBoard.Zoom().mFade == 0);
+            marquee->SetVisible(false);
         Graphics::PushTransform(zoom, true);
         RirInfo::mFullSized = true;
         (void)g;

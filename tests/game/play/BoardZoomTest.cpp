@@ -238,13 +238,21 @@ TEST_F(BoardZoomTest, TheZoomAppliesOnlyWith3DAndWhenEnabled)
         }
         EXPECT_EQ(Vask::Graphics::GetTransformStack().size(), depth);
     }
-    // The camera's frame has faded while the last of the zoom runs out: the pods show again.
+    // The camera's frame has faded while the last of the zoom runs out: the pods stay hidden
+    // until the zoom is gone, then show.
     mApp.m3D = true;
     Vask::BoardTestAccess::Of(mBoard)->mZoom.mEnabled = true;
     Vask::BoardTestAccess::Of(mBoard)->mZoom.mFade = 0;
     EXPECT_TRUE(mBoard->Renderer().DoZoom(nullptr));
-    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mMarquees.mLeft->mVisible);
+    for (const Vask::MarqueeWidget* pod : {Vask::BoardTestAccess::Of(mBoard)->mMarquees.mLeft,
+                                           Vask::BoardTestAccess::Of(mBoard)->mMarquees.mRight})
+        EXPECT_FALSE(pod->mVisible) << "in the zoom's tail";
     Vask::Graphics::PopTransform();
+    Vask::BoardTestAccess::Of(mBoard)->mZoom.mAmount = 0.0f;
+    EXPECT_FALSE(mBoard->Renderer().DoZoom(nullptr));
+    for (const Vask::MarqueeWidget* pod : {Vask::BoardTestAccess::Of(mBoard)->mMarquees.mLeft,
+                                           Vask::BoardTestAccess::Of(mBoard)->mMarquees.mRight})
+        EXPECT_TRUE(pod->mVisible) << "the zoom has run out";
     Vask::RirInfo::mFullSized = false;
 }
 
