@@ -16,7 +16,6 @@
 #include "game/records/TypingCheck.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,7 +69,7 @@ struct BoardFields
     bool mLevelAced = false;
     bool mEndOfRibbon[2] = {false, false}; // raised by the end-of-level ribbons as they leave
     bool& mHasBackgroundObj = mRulesContext.mHasBackdrop;
-    std::optional<int> mRecordFirstScore; // the record's first-player score slot, as last read
+    int mFirstPlayerScore = 0; // every score change of the first player on this board, saved with the game
     bool mInDialog = false;
     int mGameNum = 0;
     int mTrophyLevelIndex = 0;

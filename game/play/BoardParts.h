@@ -78,6 +78,8 @@ class BoardParts : private BoardFields
     void SetReplayViewer(bool viewer) { mReplayViewer = viewer; }
     void SetUseCharacterColors(bool use) { mUseCharacterColors = use; }
     void SetCharactersFixed(bool fixed) { mCharactersFixed = fixed; }
+    // The first player's score changed by amount: the running total the saved game keeps.
+    void AddFirstPlayerScore(int amount) { mFirstPlayerScore += amount; }
     // The end-of-level ribbon of player index has left.
     void RaiseEndOfRibbon(int index) { mEndOfRibbon[index] = true; }
     // The field shakes for steps update steps from now; at least steps for ShakeAtLeast.

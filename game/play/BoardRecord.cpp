@@ -72,17 +72,6 @@ void SyncInt(DataSync& sync, int& value)
     sync.SyncLong(value);
 }
 
-// The record's slot for the first player's score, which the rules' own record holds: written
-// back as it was read, so a record reads and writes again byte for byte; the rules' score when
-// the board read no record.
-void SyncFirstPlayerScore(DataSync& sync, const LogicMgr& rules, std::optional<int>& slot)
-{
-    int score = slot.value_or(rules.Snapshot().mScore[0]);
-    SyncInt(sync, score);
-    if (sync.GetReader() != nullptr)
-        slot = score;
-}
-
 } // namespace
 
 void BoardRecord::SyncState(DataSync& sync)
@@ -205,7 +194,7 @@ void BoardRecord::SyncState(DataSync& sync)
     if (version >= 8)
     {
         SyncInt(sync, mBoard.mBookings.mTriesLeft);
-        SyncFirstPlayerScore(sync, *mBoard.mLogicMgr, mBoard.mRecordFirstScore);
+        SyncInt(sync, mBoard.mFirstPlayerScore);
     }
     if (version >= 19)
     {

@@ -106,6 +106,8 @@ template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::Mu
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::ScoreChanged& event) const
 {
+    if (event.mPlayer == 0)
+        mBoard.AddFirstPlayerScore(event.mAmount);
     if (event.mSettle)
         mBoard.Interface()->SettleDown();
 }

@@ -278,6 +278,33 @@ TEST_F(BoardSaveTest, AnAdventureSavedBeforeItsFirstShotStartsOver)
     }
 }
 
+// The saved game keeps every score change of the first player on this board: over a restart of
+// the level, whose rules start the score again, and on from a record read back. The second
+// player's changes are not counted.
+TEST_F(BoardSaveTest, TheFirstPlayersScoreIsSavedAsARunningTotal)
+{
+    // The total a record holds, as the board reads it back.
+    const auto savedTotal = [this](DataWriter& point)
+    {
+        EXPECT_TRUE(mBoard->Record().SetSyncPoint(&point, false));
+        return Vask::BoardTestAccess::Of(mBoard)->mFirstPlayerScore;
+    };
+    mApp.mGameMode = GAMEMODE_QUICKPLAY;
+    mApp.mCurStage = 3;
+    mApp.mCurLevel = 2;
+    ASSERT_TRUE(mBoard->Levels().Reset());
+    Rules().IncScore(500, false);
+    ASSERT_TRUE(mBoard->Levels().Reset());
+    Rules().IncScore(300, false);
+    ASSERT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mScore[0], 300) << "the restart started the score again";
+    EXPECT_EQ(savedTotal(*mBoard->Record().GetSyncPoint()), 800);
+
+    Rules().IncScore(200, false);
+    Vask::LogicMgrTestAccess::Of(Rules()).mCurPlayer = 1;
+    Rules().IncScore(50, false);
+    EXPECT_EQ(savedTotal(*mBoard->Record().GetSyncPoint()), 1000);
+}
+
 TEST_F(BoardSaveTest, NeedSaveGameByModeScoreAndOutcome)
 {
     StartShot();
