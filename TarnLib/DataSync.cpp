@@ -1,5 +1,7 @@
 #include "TarnLib/DataSync.h"
 
+#include <cwchar>
+
 namespace Vask
 {
 
@@ -150,6 +152,24 @@ void DataSync::SyncFloat(float& value)
         value = mReader->ReadFloat();
     else if (mWriter)
         mWriter->WriteFloat(value);
+}
+
+void DataSync::SyncFloat(float& value, const FloatRange& range)
+{
+    if (!mReader)
+    {
+        SyncFloat(value);
+        return;
+    }
+    const float read = mReader->ReadFloat();
+    if (!range.Holds(read))
+    {
+        wchar_t text[80];
+        std::swprintf(text, sizeof text / sizeof *text, L"a stored number lies outside its range: %g",
+                      static_cast<double>(read));
+        throw DataReaderException(text);
+    }
+    value = read;
 }
 
 void DataSync::SyncString(std::string& value)

@@ -18,6 +18,16 @@
 namespace Vask
 {
 
+// The values a stored float may take, both ends included (finite ends: a value that is not a
+// number or infinite is never inside).
+struct FloatRange
+{
+    float mLow;
+    float mHigh;
+
+    bool Holds(float value) const { return value >= mLow && value <= mHigh; }
+};
+
 // One routine both writes and reads a record: SyncState calls the Sync operations on its
 // fields in a fixed order; each writes the field when writing and fills it when reading.
 // Shared objects are written once and then referred to by id: 0 is no object, 1 a new object
@@ -53,6 +63,9 @@ class DataSync
     void SyncBoolBit(bool& value);
     void EndBit();
     void SyncFloat(float& value);
+    // Reading: a value outside range fails the read (DataReaderException) and leaves value as it
+    // was; writing: as SyncFloat.
+    void SyncFloat(float& value, const FloatRange& range);
     void SyncString(std::string& value);
     void SyncString(std::wstring& value);
     void SyncBytes(void* data, unsigned long n);

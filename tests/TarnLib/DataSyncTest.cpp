@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <list>
 #include <map>
 #include <set>
@@ -124,6 +125,42 @@ TEST_F(DataSyncTest, FieldOperationsRoundTrip)
     EXPECT_EQ(rn, "n");
     EXPECT_EQ(rw, wide);
     EXPECT_EQ(rraw[2], 7);
+}
+
+// A ranged float reads a finite value within its range, both ends included; any other value fails
+// the read and leaves the field as it was. Writing stores every value as it is.
+TEST_F(DataSyncTest, RangedFloatReadsOnlyValuesWithinItsRange)
+{
+    const FloatRange range{-10.0f, 20.0f};
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        float stored;
+        bool read;
+    } const cases[] = {
+        {-10.0f, true},     {20.0f, true},       {0.5f, true},
+        {-10.5f, false},    {20.5f, false},      {std::numeric_limits<float>::quiet_NaN(), false},
+        {kInfinity, false}, {-kInfinity, false}, {-3.19e38f, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.stored);
+        float stored = c.stored;
+        const Bytes bytes = Write([&](DataSync& d) { d.SyncFloat(stored, range); });
+        EXPECT_EQ(bytes, Write([&](DataSync& d) { d.SyncFloat(stored); }));
+
+        float value = 7.0f;
+        if (c.read)
+        {
+            Read(bytes, [&](DataSync& d) { d.SyncFloat(value, range); });
+            EXPECT_EQ(value, c.stored);
+        }
+        else
+        {
+            EXPECT_THROW(Read(bytes, [&](DataSync& d) { d.SyncFloat(value, range); }), DataReaderException);
+            EXPECT_EQ(value, 7.0f);
+        }
+    }
 }
 
 TEST_F(DataSyncTest, ShortSignedness)
