@@ -1,6 +1,7 @@
 #include "game/Field/Ball.h"
 
 #include "TarnLib/DataSync.h"
+#include "game/Field/RecordRanges.h"
 
 namespace Vask
 {
@@ -46,25 +47,29 @@ void Ball::SyncState(DataSync& sync)
 
     if (noPath)
     {
-        sync.SyncFloat(mX);
-        sync.SyncFloat(mY);
+        sync.SyncFloat(mX, RecordRange::kPlace);
+        sync.SyncFloat(mY, RecordRange::kPlace);
     }
     else if (reading)
         TakePathPos(mX, mY, L"Ball record");
-    sync.SyncFloat(mRadius);
+    sync.SyncFloat(mRadius, RecordRange::kPlace);
 
     if (mShapeType == SHAPE_BALL)
     {
-        for (float* value : {&mPrevX, &mPrevY, &mVelX, &mVelY, &mDrawX, &mDrawY})
-            sync.SyncFloat(*value);
+        sync.SyncFloat(mPrevX, RecordRange::kPlace);
+        sync.SyncFloat(mPrevY, RecordRange::kPlace);
+        sync.SyncFloat(mVelX, RecordRange::kStep);
+        sync.SyncFloat(mVelY, RecordRange::kStep);
+        sync.SyncFloat(mDrawX, RecordRange::kPlace);
+        sync.SyncFloat(mDrawY, RecordRange::kPlace);
         sync.SyncLong(mStuckCount);
-        sync.SyncFloat(mStuckSamples[0].x);
-        sync.SyncFloat(mStuckSamples[0].y);
+        sync.SyncFloat(mStuckSamples[0].x, RecordRange::kPlace);
+        sync.SyncFloat(mStuckSamples[0].y, RecordRange::kPlace);
         if (version > 11)
             for (int i = 1; i < 5; ++i)
             {
-                sync.SyncFloat(mStuckSamples[i].x);
-                sync.SyncFloat(mStuckSamples[i].y);
+                sync.SyncFloat(mStuckSamples[i].x, RecordRange::kPlace);
+                sync.SyncFloat(mStuckSamples[i].y, RecordRange::kPlace);
             }
         // Streams too old to carry a flag carry none of its fields either.
         if (version <= 12)

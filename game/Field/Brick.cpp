@@ -3,6 +3,7 @@
 #include "TarnLib/DataSync.h"
 #include "TarnLib/TarnCommon.h"
 #include "framework/core/VaskString.h"
+#include "game/Field/RecordRanges.h"
 
 #include <algorithm>
 #include <cmath>
@@ -303,27 +304,27 @@ void Brick::SyncState(DataSync& sync)
     sync.EndBit();
 
     if (hasPivotX)
-        sync.SyncFloat(mPivotOffsetX);
+        sync.SyncFloat(mPivotOffsetX, RecordRange::kPlace);
     if (hasPivotY)
-        sync.SyncFloat(mPivotOffsetY);
+        sync.SyncFloat(mPivotOffsetY, RecordRange::kPlace);
     if (hasType)
         sync.SyncByte(mBrickType);
     if (hasSegments)
         sync.SyncByte(mSegments);
     if (hasSkew1)
-        sync.SyncFloat(mEndSkew1);
+        sync.SyncFloat(mEndSkew1, RecordRange::kAngle);
     if (hasSkew2)
     {
         // Stored twice; the second copy is the one kept.
-        sync.SyncFloat(mEndSkew2);
-        sync.SyncFloat(mEndSkew2);
+        sync.SyncFloat(mEndSkew2, RecordRange::kAngle);
+        sync.SyncFloat(mEndSkew2, RecordRange::kAngle);
     }
     if (hasSweep)
-        sync.SyncFloat(mSweepAngle);
+        sync.SyncFloat(mSweepAngle, RecordRange::kAngle);
     if (hasThickness)
-        sync.SyncFloat(mThickness);
-    sync.SyncFloat(mRadius);
-    sync.SyncFloat(mAngle);
+        sync.SyncFloat(mThickness, RecordRange::kPlace);
+    sync.SyncFloat(mRadius, RecordRange::kPlace);
+    sync.SyncFloat(mAngle, RecordRange::kAngle);
     for (int k : {INNER_END1, OUTER_END1, INNER_END2, OUTER_END2})
         sync.SyncByte(mCornerIdx[k]);
 

@@ -11,6 +11,7 @@
 #include "game/Field/FieldPaths.h"
 #include "game/Field/GameParticle.h"
 #include "game/Field/OutlineDrawing.h"
+#include "game/Field/RecordRanges.h"
 
 #include <algorithm>
 #include <cmath>
@@ -129,7 +130,7 @@ void Emitter::EditDrawOutline(Graphics* g)
 
 // --- Record ---
 
-void Emitter::syncCurve(DataSync& sync, CurvedVal& curve)
+void Emitter::syncCurve(DataSync& sync, CurvedVal& curve, const FloatRange& range)
 {
     int constant = curve.IsLinear() ? 1 : 0;
     sync.SyncByte(constant);
@@ -138,7 +139,7 @@ void Emitter::syncCurve(DataSync& sync, CurvedVal& curve)
         if (constant == 1)
         {
             float value = 0;
-            sync.SyncFloat(value);
+            sync.SyncFloat(value, range);
             curve.SetConstant(value);
         }
         else
@@ -152,7 +153,7 @@ void Emitter::syncCurve(DataSync& sync, CurvedVal& curve)
     if (constant == 1)
     {
         float value = float(curve.mOutLow);
-        sync.SyncFloat(value);
+        sync.SyncFloat(value, range);
     }
     else
         sync.SyncString(curve.mCurveText);
@@ -198,47 +199,47 @@ void Emitter::SyncState(DataSync& sync)
     if (version >= 2)
     {
         sync.SyncLong(mFastForward);
-        sync.SyncFloat(mHardwareRate);
+        sync.SyncFloat(mHardwareRate, RecordRange::kFactor);
         sync.SyncString(mTriggerObj);
         int looping = mRateIsLooping ? 1 : 0;
         sync.SyncByte(looping);
         mRateIsLooping = looping != 0;
         if (hasPosCurves)
         {
-            syncCurve(sync, mPosXCurve);
-            syncCurve(sync, mPosYCurve);
+            syncCurve(sync, mPosXCurve, RecordRange::kPlace);
+            syncCurve(sync, mPosYCurve, RecordRange::kPlace);
         }
         else if (reading)
             mPosXCurve.SetConstant(0), mPosYCurve.SetConstant(0);
     }
     if (noMover)
     {
-        sync.SyncFloat(mX);
-        sync.SyncFloat(mY);
+        sync.SyncFloat(mX, RecordRange::kPlace);
+        sync.SyncFloat(mY, RecordRange::kPlace);
     }
     else if (reading)
         TakePathPos(mX, mY, L"Emitter record");
 
     sync.SyncString(mImageName); // stored twice; the second one counts
-    sync.SyncFloat(mRandRate);
-    sync.SyncFloat(mSoftwareRate);
-    sync.SyncFloat(mSpiralCount);
+    sync.SyncFloat(mRandRate, RecordRange::kFactor);
+    sync.SyncFloat(mSoftwareRate, RecordRange::kFactor);
+    sync.SyncFloat(mSpiralCount, RecordRange::kFactor);
     int maxParticles = mMaxParticles;
     sync.SyncLong(maxParticles);
     if (reading)
         SetMaxParticles(maxParticles);
-    sync.SyncFloat(mAlphaFadeAt);
-    sync.SyncFloat(mAlphaInto);
-    sync.SyncFloat(mDuration);
-    syncCurve(sync, mRateCurve);
-    syncCurve(sync, mDistribCurve);
+    sync.SyncFloat(mAlphaFadeAt, RecordRange::kFactor);
+    sync.SyncFloat(mAlphaInto, RecordRange::kFactor);
+    sync.SyncFloat(mDuration, RecordRange::kFactor);
+    syncCurve(sync, mRateCurve, RecordRange::kFactor);
+    syncCurve(sync, mDistribCurve, RecordRange::kFactor);
 
     // A group that is absent takes its defaults.
     if (hasRotation)
     {
-        syncCurve(sync, mRotationCurve);
-        syncCurve(sync, mRotationVelCurve);
-        sync.SyncFloat(mRotationRand);
+        syncCurve(sync, mRotationCurve, RecordRange::kAngle);
+        syncCurve(sync, mRotationVelCurve, RecordRange::kAngle);
+        sync.SyncFloat(mRotationRand, RecordRange::kAngle);
     }
     else if (reading)
     {
@@ -248,9 +249,9 @@ void Emitter::SyncState(DataSync& sync)
     }
     if (hasScale)
     {
-        syncCurve(sync, mScaleCurve);
-        syncCurve(sync, mScaleVelCurve);
-        sync.SyncFloat(mScaleRand);
+        syncCurve(sync, mScaleCurve, RecordRange::kFactor);
+        syncCurve(sync, mScaleVelCurve, RecordRange::kFactor);
+        sync.SyncFloat(mScaleRand, RecordRange::kFactor);
     }
     else if (reading)
     {
@@ -260,20 +261,20 @@ void Emitter::SyncState(DataSync& sync)
     }
     if (hasColor)
         for (CurvedVal* curve : {&mColorRCurve, &mColorGCurve, &mColorBCurve})
-            syncCurve(sync, *curve);
+            syncCurve(sync, *curve, RecordRange::kFactor);
     else if (reading)
         for (CurvedVal* curve : {&mColorRCurve, &mColorGCurve, &mColorBCurve})
             curve->SetConstant(1);
     if (hasAlpha)
-        syncCurve(sync, mAlphaCurve);
+        syncCurve(sync, mAlphaCurve, RecordRange::kFactor);
     else if (reading)
         mAlphaCurve.SetConstant(1);
     if (hasLinear)
     {
-        syncCurve(sync, mVelXCurve);
-        syncCurve(sync, mVelYCurve);
+        syncCurve(sync, mVelXCurve, RecordRange::kStep);
+        syncCurve(sync, mVelYCurve, RecordRange::kStep);
         for (float* value : {&mVelXRand, &mVelYRand, &mAccX, &mGravity})
-            sync.SyncFloat(*value);
+            sync.SyncFloat(*value, RecordRange::kStep);
     }
     else if (reading)
     {
@@ -282,14 +283,18 @@ void Emitter::SyncState(DataSync& sync)
         mVelXRand = mVelYRand = mAccX = mGravity = 0;
     }
     if (hasPolar)
-        for (float* value : {&mPolarVel, &mPolarVelRand, &mPolarAcc, &mVelRot, &mVelRotRand})
-            sync.SyncFloat(*value);
+    {
+        for (float* value : {&mPolarVel, &mPolarVelRand, &mPolarAcc})
+            sync.SyncFloat(*value, RecordRange::kStep);
+        for (float* value : {&mVelRot, &mVelRotRand})
+            sync.SyncFloat(*value, RecordRange::kAngle);
+    }
     else if (reading)
         mPolarVel = mPolarVelRand = mPolarAcc = mVelRot = mVelRotRand = 0;
     if (hasVelocity)
     {
-        sync.SyncFloat(mVelX);
-        sync.SyncFloat(mVelY);
+        sync.SyncFloat(mVelX, RecordRange::kStep);
+        sync.SyncFloat(mVelY, RecordRange::kStep);
     }
     else if (reading)
         mVelX = mVelY = 0;

@@ -10,6 +10,7 @@ namespace Vask
 {
 
 class GameParticle;
+struct FloatRange;
 
 // A field object that sprays image particles over a rectangle or an ellipse of the field, from
 // the start of the level or once triggered by a hit on the object named mTriggerObj. Almost every
@@ -53,8 +54,9 @@ class Emitter : public PhysObj
     void SetMaxParticles(int n);
     // Asleep when mTriggerSleep, else awake with the rate curve started again.
     void Trigger();
-    // A curve in the record: a constant flag byte, then the value or the curve's text.
-    void syncCurve(DataSync& sync, CurvedVal& curve);
+    // A curve in the record: a constant flag byte, then the value (within range) or the curve's
+    // text.
+    void syncCurve(DataSync& sync, CurvedVal& curve, const FloatRange& range);
     // A curve as property text: "%.5f" for a constant, else its source text.
     bool EditCurValSyncString(const std::string& key, CurvedVal& curve, bool set);
 

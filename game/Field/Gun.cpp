@@ -5,6 +5,7 @@
 #include "game/Field/FieldAngles.h"
 #include "game/Field/FieldView.h"
 #include "game/Field/LayoutConstants.h"
+#include "game/Field/RecordRanges.h"
 
 #include <algorithm>
 #include <cmath>
@@ -285,14 +286,14 @@ void Gun::SyncState(DataSync& sync)
         sync.SyncLong(mUpdateCount);
     if (hasShot)
     {
-        sync.SyncFloat(mLastShotAngle);
-        sync.SyncFloat(mLastShotX);
-        sync.SyncFloat(mLastShotY);
-        sync.SyncFloat(mLastShotSpeed);
+        sync.SyncFloat(mLastShotAngle, RecordRange::kAngle);
+        sync.SyncFloat(mLastShotX, RecordRange::kPlace);
+        sync.SyncFloat(mLastShotY, RecordRange::kPlace);
+        sync.SyncFloat(mLastShotSpeed, RecordRange::kStep);
     }
     else if (reading)
         mLastShotSpeed = 0; // the stream holds no shot: none stays from before
-    sync.SyncFloat(mAngle);
+    sync.SyncFloat(mAngle, RecordRange::kAngle);
     DataSync_SyncSmartPtr<Ball>(sync, mBall);
 
     if (reading)

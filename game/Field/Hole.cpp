@@ -10,6 +10,7 @@
 #include "game/Field/Ball.h"
 #include "game/Field/BoardUnits.h"
 #include "game/Field/OutlineDrawing.h"
+#include "game/Field/RecordRanges.h"
 
 #include <algorithm>
 
@@ -165,15 +166,15 @@ void Hole::SyncFields(DataSync& sync)
     }
     if (hasPos)
     {
-        sync.SyncFloat(mX);
-        sync.SyncFloat(mY);
+        sync.SyncFloat(mX, RecordRange::kPlace);
+        sync.SyncFloat(mY, RecordRange::kPlace);
     }
     else if (reading)
         TakePathPos(mX, mY, L"Hole record");
     if (hasVel)
     {
-        sync.SyncFloat(mVelX);
-        sync.SyncFloat(mVelY);
+        sync.SyncFloat(mVelX, RecordRange::kStep);
+        sync.SyncFloat(mVelY, RecordRange::kStep);
     }
     else if (reading)
         mVelX = mVelY = 0;

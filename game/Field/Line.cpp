@@ -4,6 +4,7 @@
 #include "framework/graphics/Graphics.h"
 #include "game/Field/BoardUnits.h"
 #include "game/Field/OutlineDrawing.h"
+#include "game/Field/RecordRanges.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,22 +66,22 @@ void Line::SyncState(DataSync& sync)
     sync.SyncBoolBit(hasVelY);
     sync.SyncBoolBit(mOneSided);
     sync.EndBit();
-    sync.SyncFloat(mX1);
-    sync.SyncFloat(mY1);
-    sync.SyncFloat(mX2);
-    sync.SyncFloat(mY2);
+    sync.SyncFloat(mX1, RecordRange::kPlace);
+    sync.SyncFloat(mY1, RecordRange::kPlace);
+    sync.SyncFloat(mX2, RecordRange::kPlace);
+    sync.SyncFloat(mY2, RecordRange::kPlace);
     if (reading)
         mVelX = mVelY = 0;
     if (hasVelX)
-        sync.SyncFloat(mVelX);
+        sync.SyncFloat(mVelX, RecordRange::kStep);
     if (hasVelY)
-        sync.SyncFloat(mVelY);
+        sync.SyncFloat(mVelY, RecordRange::kStep);
     if (clone)
     {
-        sync.SyncFloat(mDeltaX);
-        sync.SyncFloat(mDeltaY);
-        sync.SyncFloat(mNormal.x);
-        sync.SyncFloat(mNormal.y);
+        sync.SyncFloat(mDeltaX, RecordRange::kPlace);
+        sync.SyncFloat(mDeltaY, RecordRange::kPlace);
+        sync.SyncFloat(mNormal.x, RecordRange::kFactor);
+        sync.SyncFloat(mNormal.y, RecordRange::kFactor);
         sync.SyncBoolBit(mSteep);
         sync.EndBit();
     }

@@ -3,6 +3,7 @@
 #include "TarnLib/DataSync.h"
 #include "framework/graphics/Graphics.h"
 #include "game/Field/FieldAngles.h"
+#include "game/Field/RecordRanges.h"
 
 #include <cmath>
 #include <cstdint>
@@ -307,8 +308,8 @@ void Mover::SyncState(DataSync& sync)
         InitDefaults();
 
     sync.SyncSByte(mType);
-    sync.SyncFloat(mOrigX);
-    sync.SyncFloat(mOrigY);
+    sync.SyncFloat(mOrigX, RecordRange::kPlace);
+    sync.SyncFloat(mOrigY, RecordRange::kPlace);
     sync.SyncShort(mTime);
 
     bool hasOffset = mOffset != 0;
@@ -341,9 +342,9 @@ void Mover::SyncState(DataSync& sync)
     if (hasRadius)
         sync.SyncSShort(mRadius);
     if (hasPhase)
-        sync.SyncFloat(mPhase);
+        sync.SyncFloat(mPhase, RecordRange::kAngle);
     if (hasMoveRotation)
-        sync.SyncFloat(mMoveRotation);
+        sync.SyncFloat(mMoveRotation, RecordRange::kAngle);
     if (hasRadius2)
         sync.SyncSShort(mRadius2);
     if (hasPause1)
@@ -355,17 +356,17 @@ void Mover::SyncState(DataSync& sync)
     if (hasPhase2)
         sync.SyncSByte(mPhase2);
     if (hasPostDelayPhase)
-        sync.SyncFloat(mPostDelayPhase);
+        sync.SyncFloat(mPostDelayPhase, RecordRange::kAngle);
     if (hasMaxAngle)
-        sync.SyncFloat(mMaxAngle);
+        sync.SyncFloat(mMaxAngle, RecordRange::kAngle);
     if (hasAngle)
-        sync.SyncFloat(mAngle);
+        sync.SyncFloat(mAngle, RecordRange::kAngle);
     if (hasRotation)
-        sync.SyncFloat(mRotation);
+        sync.SyncFloat(mRotation, RecordRange::kAngle);
     if (hasParent)
     {
-        sync.SyncFloat(mParentLastX);
-        sync.SyncFloat(mParentLastY);
+        sync.SyncFloat(mParentLastX, RecordRange::kPlace);
+        sync.SyncFloat(mParentLastY, RecordRange::kPlace);
         DataSync_SyncSmartPtr<Mover>(sync, mParentMover);
         if (reading)
         {
@@ -384,8 +385,8 @@ void Mover::SyncState(DataSync& sync)
     }
     if (hasPos)
     {
-        sync.SyncFloat(mCurX);
-        sync.SyncFloat(mCurY);
+        sync.SyncFloat(mCurX, RecordRange::kPlace);
+        sync.SyncFloat(mCurY, RecordRange::kPlace);
     }
     else if (reading)
     {

@@ -8,6 +8,7 @@
 #include "game/Field/Hole.h"
 #include "game/Field/Line.h"
 #include "game/Field/Poly.h"
+#include "game/Field/RecordRanges.h"
 
 namespace Vask
 {
@@ -103,9 +104,9 @@ void PhysObj::SyncState(DataSync& sync)
     }
 
     if (hasRolly)
-        sync.SyncFloat(mRolly);
+        sync.SyncFloat(mRolly, RecordRange::kFactor);
     if (hasBouncy)
-        sync.SyncFloat(mBouncy);
+        sync.SyncFloat(mBouncy, RecordRange::kFactor);
     if (hasMoveUpdateCnt)
         sync.SyncLong(mMoveUpdateCnt);
     else if (reading)
@@ -117,11 +118,11 @@ void PhysObj::SyncState(DataSync& sync)
     if (hasImageName)
         sync.SyncString(mImageName);
     if (hasImageDX)
-        sync.SyncFloat(mImageDX);
+        sync.SyncFloat(mImageDX, RecordRange::kPlace);
     if (hasImageDY)
-        sync.SyncFloat(mImageDY);
+        sync.SyncFloat(mImageDY, RecordRange::kPlace);
     if (hasImageRot)
-        sync.SyncFloat(mImageRot);
+        sync.SyncFloat(mImageRot, RecordRange::kAngle);
     if (hasDeactivateTimer)
         sync.SyncLong(mDeactivateTimer);
     if (hasId)
@@ -133,7 +134,7 @@ void PhysObj::SyncState(DataSync& sync)
     if (hasLogic)
         sync.SyncString(mLogic);
     if (hasMaxBounceVel)
-        sync.SyncFloat(mMaxBounceVel);
+        sync.SyncFloat(mMaxBounceVel, RecordRange::kStep);
     if (hasSubId)
         sync.SyncLong(mSubId);
     if (hasFlipperFlags)

@@ -1,6 +1,7 @@
 #include "game/Field/Poly.h"
 
 #include "TarnLib/DataSync.h"
+#include "game/Field/RecordRanges.h"
 
 namespace Vask
 {
@@ -12,8 +13,8 @@ struct SyncPoint
 {
     void operator()(DataSync& sync, VaskVector2& point) const
     {
-        sync.SyncFloat(point.x);
-        sync.SyncFloat(point.y);
+        sync.SyncFloat(point.x, RecordRange::kPlace);
+        sync.SyncFloat(point.y, RecordRange::kPlace);
     }
 };
 
@@ -58,17 +59,17 @@ void Poly::SyncCommon(DataSync& sync, bool withOutline)
                    : L"Polygon record: it follows a movement path the record does not hold");
 
     if (hasRotation)
-        sync.SyncFloat(mRotation);
+        sync.SyncFloat(mRotation, RecordRange::kAngle);
     if (turning)
-        sync.SyncFloat(mRotationVel);
+        sync.SyncFloat(mRotationVel, RecordRange::kAngle);
     if (hasScale)
-        sync.SyncFloat(mScale);
+        sync.SyncFloat(mScale, RecordRange::kFactor);
     if (dirNotOne)
         sync.SyncSByte(mNormalDir);
     if (noPath)
     {
-        sync.SyncFloat(mCenterX);
-        sync.SyncFloat(mCenterY);
+        sync.SyncFloat(mCenterX, RecordRange::kPlace);
+        sync.SyncFloat(mCenterY, RecordRange::kPlace);
     }
     else if (reading)
     {
@@ -84,10 +85,10 @@ void Poly::SyncCommon(DataSync& sync, bool withOutline)
         DataSync_SyncSTLVectorImplSimple(sync, mPoints, SyncPoint(), true);
         if (clone)
         {
-            sync.SyncFloat(mLeft);
-            sync.SyncFloat(mRight);
-            sync.SyncFloat(mTop);
-            sync.SyncFloat(mBottom);
+            sync.SyncFloat(mLeft, RecordRange::kPlace);
+            sync.SyncFloat(mRight, RecordRange::kPlace);
+            sync.SyncFloat(mTop, RecordRange::kPlace);
+            sync.SyncFloat(mBottom, RecordRange::kPlace);
             DataSync_SyncSTLVectorImplSimple(sync, mRotPoints, SyncPoint(), true);
             DataSync_SyncSTLVectorImplSimple(sync, mLines, DataSyncFunc_SyncSmartPtr<Line>(), true);
         }

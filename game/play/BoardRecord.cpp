@@ -19,6 +19,7 @@
 #include "game/Field/Hole.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/Field/LevelFile.h"
+#include "game/Field/RecordRanges.h"
 #include "game/model/DialogId.h"
 #include "game/model/TrophyInfo.h"
 #include "game/play/Board.h"
@@ -48,6 +49,9 @@ namespace Vask
 
 namespace
 {
+
+// The zoom grows from none (0) to full (1).
+constexpr FloatRange kZoomAmount{0.0f, 1.0f};
 
 // A level name stored in a record must name a level file of the bundle, nothing else.
 bool IsPlainLevelName(const std::string& name)
@@ -233,9 +237,9 @@ void BoardRecord::SyncState(DataSync& sync)
         sync.EndBit();
         if (zoomed)
         {
-            sync.SyncFloat(mBoard.mZoom.mAmount);
-            sync.SyncFloat(mBoard.mZoom.mCenterX);
-            sync.SyncFloat(mBoard.mZoom.mCenterY);
+            sync.SyncFloat(mBoard.mZoom.mAmount, kZoomAmount);
+            sync.SyncFloat(mBoard.mZoom.mCenterX, RecordRange::kPlace);
+            sync.SyncFloat(mBoard.mZoom.mCenterY, RecordRange::kPlace);
             SyncInt(sync, mBoard.mZoom.mFade);
         }
     }

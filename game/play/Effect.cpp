@@ -2,6 +2,7 @@
 
 #include "TarnLib/DataSync.h"
 #include "game/Field/PhysObj.h"
+#include "game/Field/RecordRanges.h"
 
 namespace Vask
 {
@@ -347,13 +348,13 @@ void Effect::SyncState(DataSync& sync)
     mType = static_cast<EffectType>(type);
     sync.SyncLong(mFrame);
     sync.SyncLong(mDuration);
-    sync.SyncFloat(mX);
-    sync.SyncFloat(mY);
+    sync.SyncFloat(mX, RecordRange::kPlace);
+    sync.SyncFloat(mY, RecordRange::kPlace);
 
     if (version < 17)
     {
-        sync.SyncFloat(mVelX);
-        sync.SyncFloat(mVelY);
+        sync.SyncFloat(mVelX, RecordRange::kStep);
+        sync.SyncFloat(mVelY, RecordRange::kStep);
         sync.SyncShort(mParam1);
         return;
     }
@@ -388,19 +389,19 @@ void Effect::SyncState(DataSync& sync)
     }
 
     if (hasVelX)
-        sync.SyncFloat(mVelX);
+        sync.SyncFloat(mVelX, RecordRange::kStep);
     if (hasVelY)
-        sync.SyncFloat(mVelY);
+        sync.SyncFloat(mVelY, RecordRange::kStep);
     if (hasParam1)
         sync.SyncLong(mParam1);
     if (hasGravity)
-        sync.SyncFloat(mGravity);
+        sync.SyncFloat(mGravity, RecordRange::kStep);
     if (hasColor)
         sync.SyncLong(mColor);
     if (hasAngle)
-        sync.SyncFloat(mAngle);
+        sync.SyncFloat(mAngle, RecordRange::kAngle);
     if (hasAngleSpeed)
-        sync.SyncFloat(mAngleSpeed);
+        sync.SyncFloat(mAngleSpeed, RecordRange::kAngle);
     if (hasParam2)
         sync.SyncByte(mParam2);
     if (hasObj1)

@@ -3,6 +3,7 @@
 #include "TarnLib/DataSync.h"
 #include "framework/core/PathUtil.h"
 #include "game/Catalogue/Resources.h"
+#include "game/Field/RecordRanges.h"
 #include "game/play/Board.h"
 #include "game/records/PlayerInfo.h"
 #include "game/roles/AppRoles.h"
@@ -28,8 +29,8 @@ constexpr float kGravity = 0.15f;
 
 void InterfaceMgr::BallInfo::SyncState(DataSync& sync)
 {
-    sync.SyncFloat(mY);
-    sync.SyncFloat(mVY);
+    sync.SyncFloat(mY, RecordRange::kPlace);
+    sync.SyncFloat(mVY, RecordRange::kStep);
 }
 
 InterfaceMgr::InterfaceMgr(Board* board) : mApp(board->App()), mBoard(board)

@@ -14,7 +14,6 @@
 #include "game/rules/LogicMgr.h"
 #include "game/ui/SoundMgr.h"
 
-#include <cmath>
 #include <string>
 
 namespace Vask
@@ -342,8 +341,9 @@ void SlotMachineDialog::SyncState(DataSync& sync)
     sync.SyncLong(mResultTimer);
     DataSync_SyncSmartPtr<Ball>(sync, mBall);
     DataSync_SyncSmartPtrFactory<PhysObj>(sync, mRir);
-    sync.SyncFloat(mAngle);
-    sync.SyncFloat(mSpeed);
+    // A pointer that could never stop (or would take billions of steps) would hang a touch.
+    sync.SyncFloat(mAngle, {0.0f, kTwoPi});
+    sync.SyncFloat(mSpeed, {0.0f, kFullSpeed});
     sync.SyncLong(mCurLight);
     for (int& light : mLights)
         sync.SyncLong(light);
@@ -366,11 +366,6 @@ void SlotMachineDialog::SyncState(DataSync& sync)
     CheckRange(mCurLight, 0, kNumLights - 1, L"light");
     for (int light : mLights)
         CheckRange(light, 0, kLightMax, L"light counter");
-    // A pointer that could never stop (or would take billions of steps) would hang a touch.
-    if (!std::isfinite(mAngle) || mAngle < 0 || mAngle > kTwoPi)
-        throw DataReaderException(L"Saved game: lucky-spin angle out of range");
-    if (!std::isfinite(mSpeed) || mSpeed < 0 || mSpeed > kFullSpeed)
-        throw DataReaderException(L"Saved game: lucky-spin speed out of range");
     CheckRange(mFullSpeedCount, 0, kMaxFullSpeedSteps - 1, L"full-speed count");
     CheckRange(mStartDelay, 0, kStartDelay, L"start delay");
     // Placed for this display as the board places a new wheel: a game saved at another display

@@ -4,6 +4,7 @@
 #include "framework/core/VaskString.h"
 #include "framework/graphics/MemoryImage.h"
 #include "game/Field/PhysObj.h"
+#include "game/Field/RecordRanges.h"
 #include "game/rules/TextMetrics.h"
 
 #include <algorithm>
@@ -46,14 +47,14 @@ int Widest(const std::list<int>& widths)
 
 void SyncKey(DataSync& sync, FloatingText::ScaleInfo& key)
 {
-    sync.SyncFloat(key.mScale);
+    sync.SyncFloat(key.mScale, RecordRange::kFactor);
     sync.SyncLong(key.mTime);
 }
 
 void SyncKey(DataSync& sync, FloatingText::PosInfo& key)
 {
-    sync.SyncFloat(key.mPos.x);
-    sync.SyncFloat(key.mPos.y);
+    sync.SyncFloat(key.mPos.x, RecordRange::kPlace);
+    sync.SyncFloat(key.mPos.y, RecordRange::kPlace);
     sync.SyncLong(key.mTime);
 }
 
@@ -419,10 +420,10 @@ void FloatingText::SyncState(DataSync& sync)
     sync.SyncLong(mDuration);
     sync.SyncLong(mFrame);
     sync.SyncLong(mBlinkFrames);
-    sync.SyncFloat(mX);
-    sync.SyncFloat(mY);
-    sync.SyncFloat(mVelX);
-    sync.SyncFloat(mVelY);
+    sync.SyncFloat(mX, RecordRange::kPlace);
+    sync.SyncFloat(mY, RecordRange::kPlace);
+    sync.SyncFloat(mVelX, RecordRange::kStep);
+    sync.SyncFloat(mVelY, RecordRange::kStep);
     if (version >= 16 && version <= 25)
     {
         int unused = 0;
@@ -432,7 +433,7 @@ void FloatingText::SyncState(DataSync& sync)
     {
         DataSync_SyncSTLListImplSimple(sync, mScaleKeys, SyncKeyFunc());
         DataSync_SyncSTLListImplSimple(sync, mPosKeys, SyncKeyFunc());
-        sync.SyncFloat(mScale);
+        sync.SyncFloat(mScale, RecordRange::kFactor);
     }
 
     bool spinning = mRotationSpeed != 0.0f;
@@ -458,8 +459,8 @@ void FloatingText::SyncState(DataSync& sync)
         if (followed)
         {
             DataSync_SyncSmartPtrFactory<PhysObj>(sync, mRefObj);
-            sync.SyncFloat(mRefLastX);
-            sync.SyncFloat(mRefLastY);
+            sync.SyncFloat(mRefLastX, RecordRange::kPlace);
+            sync.SyncFloat(mRefLastY, RecordRange::kPlace);
         }
         if (tipWord)
         {
@@ -472,8 +473,8 @@ void FloatingText::SyncState(DataSync& sync)
         sync.SyncLong(mLayer);
     if (version >= 35 && spinning)
     {
-        sync.SyncFloat(mRotation);
-        sync.SyncFloat(mRotationSpeed);
+        sync.SyncFloat(mRotation, RecordRange::kAngle);
+        sync.SyncFloat(mRotationSpeed, RecordRange::kAngle);
         sync.SyncLong(mSpinUntil);
     }
     if (version >= 86)

@@ -5,6 +5,7 @@
 #include "game/Field/EffectRandom.h"
 #include "game/Field/Hole.h"
 #include "game/Field/LayoutConstants.h"
+#include "game/Field/RecordRanges.h"
 #include "game/rules/LightningOrbBoard.h"
 
 #include <algorithm>
@@ -237,10 +238,12 @@ void LightningOrb::SyncState(DataSync& sync)
     sync.SyncBytes(&state, 4);
     mState = state;
     sync.SyncLong(mDrawX);
-    sync.SyncFloat(mBaseY);
+    sync.SyncFloat(mBaseY, RecordRange::kPlace);
     sync.SyncLong(mX);
-    for (float* value : {&mY, &mVelY, &mTopY, &mRestY})
-        sync.SyncFloat(*value);
+    sync.SyncFloat(mY, RecordRange::kPlace);
+    sync.SyncFloat(mVelY, RecordRange::kStep);
+    sync.SyncFloat(mTopY, RecordRange::kPlace);
+    sync.SyncFloat(mRestY, RecordRange::kPlace);
     for (int* value : {&mStateTimer, &mPulseCount, &mRingCount})
         sync.SyncLong(*value);
     DataSync_SyncSTLVectorImplSimple(sync, mRings, DataSyncFunc_SyncLong(), true);

@@ -1,6 +1,7 @@
 #include "TarnLib/DataSync.h"
 #include "framework/core/VaskCommon.h"
 #include "game/Field/PlayField.h"
+#include "game/Field/RecordRanges.h"
 #include "game/rules/LightningOrb.h"
 #include "game/rules/LogicMgr.h"
 
@@ -70,8 +71,8 @@ void LogicMgrFields::RirHitInfo::SyncState(DataSync& sync)
 {
     sync.SyncLong(mFrame);
     sync.SyncLong(mRirType);
-    sync.SyncFloat(mX);
-    sync.SyncFloat(mY);
+    sync.SyncFloat(mX, RecordRange::kPlace);
+    sync.SyncFloat(mY, RecordRange::kPlace);
 }
 
 void LogicMgr::SyncState(DataSync& sync)
@@ -121,7 +122,7 @@ void LogicMgr::SyncState(DataSync& sync)
         mFeverTallyShown = mFeverTallyPause = mFeverStartFrame = 0;
 
     sync.SyncLong(mPowerupPegsToMake);
-    sync.SyncFloat(mGunAngle);
+    sync.SyncFloat(mGunAngle, RecordRange::kAngle);
     for (int* value : {&mShotScore, &mShotSubtotal, &mScoreMult, &mShotTextId, &mCurPlayer, &mShotPegsHit})
         sync.SyncLong(*value);
     if (reading && (mCurPlayer < 0 || mCurPlayer > 1))
@@ -236,7 +237,7 @@ void LogicMgr::SyncState(DataSync& sync)
             sync.SyncBoolBit(*bit);
         sync.EndBit();
         if (hasTarget)
-            sync.SyncFloat(mTargetGunAngle);
+            sync.SyncFloat(mTargetGunAngle, RecordRange::kAngle);
     }
     else if (reading)
         mSlowMo = mZenShot = mTapToContinue = mDavorShown = false;
@@ -314,10 +315,10 @@ void LogicMgr::SyncState(DataSync& sync)
             sync.SyncLong(mPowerupTurns[power][player]);
     }
 
-    sync.SyncFloat(mLastPopPos.x);
-    sync.SyncFloat(mLastPopPos.y);
-    sync.SyncFloat(mLastBallPos.x);
-    sync.SyncFloat(mLastBallPos.y);
+    sync.SyncFloat(mLastPopPos.x, RecordRange::kPlace);
+    sync.SyncFloat(mLastPopPos.y, RecordRange::kPlace);
+    sync.SyncFloat(mLastBallPos.x, RecordRange::kPlace);
+    sync.SyncFloat(mLastBallPos.y, RecordRange::kPlace);
 
     try
     {
@@ -397,8 +398,8 @@ void LogicMgr::SyncClickTimes(DataSync& sync)
                  ++i, ++count)
             {
                 left[i]->mWritten = true;
-                sync.SyncFloat(left[i]->mX);
-                sync.SyncFloat(left[i]->mY);
+                sync.SyncFloat(left[i]->mX, RecordRange::kPlace);
+                sync.SyncFloat(left[i]->mY, RecordRange::kPlace);
             }
             writer->SetLong(static_cast<unsigned long>(count), countPos);
         }
@@ -438,8 +439,8 @@ void LogicMgr::SyncClickTimes(DataSync& sync)
         for (int k = 0; k < count; ++k)
         {
             BallPosInfo info(frame + k, ballId, 0, 0);
-            sync.SyncFloat(info.mX);
-            sync.SyncFloat(info.mY);
+            sync.SyncFloat(info.mX, RecordRange::kPlace);
+            sync.SyncFloat(info.mY, RecordRange::kPlace);
             if (positions.size() < kMaxBallPositions)
                 positions.insert(info);
         }

@@ -5,6 +5,7 @@
 #include "framework/app/VaskAppBase.h"
 #include "framework/audio/SoundInstance.h"
 #include "framework/audio/SoundManager.h"
+#include "game/Field/RecordRanges.h"
 
 #include <algorithm>
 
@@ -176,9 +177,9 @@ void SoundMgr::SyncState(DataSync& sync)
         sync.SyncLong(desc.mRepeatGap);
         sync.SyncLong(desc.mId);
         sync.SyncLong(desc.mPan);
-        sync.SyncFloat(desc.mPitch);
+        sync.SyncFloat(desc.mPitch, RecordRange::kFactor);
         if (sync.GetVersion() >= kVersionVolume)
-            sync.SyncFloat(desc.mVolume);
+            sync.SyncFloat(desc.mVolume, RecordRange::kFactor);
     };
     int count = int(mQueue.size());
     sync.SyncLong(count);

@@ -323,6 +323,48 @@ TEST_F(PlayerFilesRun, DamagedCutUnreadableAndLookAlikeFiles)
     }
 }
 
+// A saved game with one number of the board's record damaged, the place the score of the last
+// shot flies to (-60, above the field) made no number, infinite, or near the float's end (one
+// byte flipped, which drawing would overflow turning it into pixels): Continue tells the player
+// the file is corrupt, keeps it aside whole and leaves for the menu.
+TEST_F(PlayerFilesRun, ADamagedNumberInASavedGameIsToldAndKeptAside)
+{
+    const std::string file = "data/skelvander/userdata/arcade1.sav";
+    const std::string minusSixty("\x00\x00\x70\xc2", 4);
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"its last byte flipped", std::string("\x00\x00\x70\xff", 4)},
+        {"no number", std::string("\x00\x00\xc0\x7f", 4)},
+        {"infinite", std::string("\x00\x00\x80\x7f", 4)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(MakePlayer("last-orange")) << ReadBytes(mDir / "mkprofile.txt");
+        std::string bytes = ReadBytes(mDir / file);
+        const size_t at = bytes.find(minusSixty);
+        ASSERT_NE(at, std::string::npos) << "the score's flight";
+        bytes.replace(at, 4, c.bytes);
+        WriteBytes(mDir / file, bytes);
+
+        EXPECT_TRUE(Run(kContinue)) << "no crash, a clean exit:\n" << ReadBytes(mDir / "run.txt");
+
+        const std::map<std::string, std::string> after = Contents();
+        EXPECT_EQ(after.count(file + kAside) ? after.at(file + kAside) : "<none>", bytes)
+            << "kept aside whole";
+        EXPECT_EQ(after.count(file), 0u);
+        const std::vector<std::string> messages = Messages();
+        ASSERT_EQ(messages.size(), 1u) << ReadBytes(mDir / "run.txt");
+        EXPECT_NE(messages[0].find("Save Game Error: The save game file was corrupt.  It is kept as: "
+                                   "userdata/arcade1.sav.damaged-2025-03-04"),
+                  std::string::npos)
+            << messages[0];
+    }
+}
+
 // A pipe where the content version file should be, with a content server to check: the check is
 // not waited on; the pipe is told in the log and left where it is.
 TEST_F(PlayerFilesRun, APipeForTheContentVersionIsNotWaitedOn)

@@ -17,7 +17,9 @@
 #include "framework/widgets/WidgetMover.h"
 #include "game/Field/Gun.h"
 #include "game/Field/Hole.h"
+#include "game/Field/Mover.h"
 #include "game/model/TrophyInfo.h"
+#include "game/play/EffectMgr.h"
 #include "game/play/EndLevelDialog.h"
 #include "game/play/ReplayDialog.h"
 #include "game/records/GameLevelPack.h"
@@ -26,6 +28,8 @@
 #include "game/records/PlayerInfo.h"
 #include "game/records/StageMgr.h"
 #include "game/records/TrophyMgr.h"
+#include "game/rules/FloatingText.h"
+#include "game/rules/FloatingTextMgr.h"
 #include "game/rules/LogicMgr.h"
 #include "game/ui/SkelvDialog.h"
 #include "platform/AtomicFile.h"
@@ -33,8 +37,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 
 using namespace Vask;
 using VaskTest::Bytes;
@@ -158,6 +165,65 @@ TEST_F(BoardSaveTest, DamagedRecordsFailWithoutCrashing)
         buffer.SetData(spoilt.data(), int(spoilt.size()));
         EXPECT_FALSE(mBoard->Record().LoadGame(buffer)) << c.name;
     }
+}
+
+// A number of the board's record that is not one, is infinite or lies far past anything play
+// makes, in any of its records (texts, effects, field objects and their paths, the launcher, the
+// zoom, the rules), fails the load, and nothing half read stays to be drawn or played.
+TEST_F(BoardSaveTest, ADamagedNumberFailsTheLoadAndLeavesNothingHalfRead)
+{
+    using Spoil = std::function<void(BoardFields&, float)>;
+    struct Case
+    {
+        const char* name;
+        Spoil spoil;
+    } const cases[] = {
+        {"a text's place",
+         [](BoardFields& b, float v)
+         {
+             FloatingText* text = b.mFloatingTextMgr->AddText();
+             text->SetText("+500");
+             text->mY = v;
+         }},
+        {"an effect's velocity", [](BoardFields& b, float v)
+         { b.mEffectMgr->AddEffect(EffectType::Sparkle, 100, 100, 0, false)->mVelX = v; }},
+        {"the ball's velocity", [](BoardFields& b, float v) { b.mField.mBalls.front()->mVelY = v; }},
+        {"a path's place",
+         [](BoardFields& b, float v)
+         {
+             for (PhysObj* obj : b.mField.mObjects)
+                 if (obj->mMover.get() != nullptr)
+                 {
+                     obj->mMover->mCurX = v;
+                     return;
+                 }
+             ADD_FAILURE() << "no object on a path";
+         }},
+        {"the launcher's angle", [](BoardFields& b, float v) { b.mField.mGun->mAngle = v; }},
+        {"the zoom", [](BoardFields& b, float v) { b.mZoom.mAmount = v; }},
+        {"the zoom's centre",
+         [](BoardFields& b, float v)
+         {
+             b.mZoom.mAmount = 0.5f;
+             b.mZoom.mCenterY = v;
+         }},
+        {"the rules' aim",
+         [](BoardFields& b, float v) { LogicMgrTestAccess::Of(b.mLogicMgr)->mGunAngle = v; }},
+    };
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    for (const Case& c : cases)
+        for (float damaged : {std::nanf(""), kInfinity, -3.19e38f, 1e9f})
+        {
+            StartShot();
+            c.spoil(*Vask::BoardTestAccess::Of(mBoard), damaged);
+            std::vector<uint8_t> bytes = Snapshot();
+            Buffer buffer;
+            buffer.SetData(bytes.data(), int(bytes.size()));
+            EXPECT_FALSE(mBoard->Record().LoadGame(buffer)) << c.name << " " << damaged;
+            EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.empty()) << c.name;
+            EXPECT_FALSE(mBoard->Texts()->AnyActive()) << c.name;
+            mBoard->UpdateObjects(false);
+        }
 }
 
 // A saved game whose holes' exits loop, cut anywhere: every load fails and lets the holes it read

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -450,6 +453,58 @@ TEST_F(FloatingTextTest, RecordVersionGatesAndFontCorrection)
         EXPECT_EQ(r.mPixelLineOffset, g.lineOffset) << g.version;
         EXPECT_EQ(r.mLines.size(), 2u) << g.version;
     }
+}
+
+// A number of a text's record that is not one, is infinite or lies far past every place, speed,
+// scale and turn a text takes fails the read, as a cut record does: drawing would turn it into
+// pixels it cannot hold. The text as written, flying up past the field's top, reads.
+TEST_F(FloatingTextTest, DamagedNumbersFailTheRecord)
+{
+    SmartPtr<PhysObj> obj(new PhysObj());
+    const auto writeText = [&](const std::function<void(FloatingText&)>& spoil)
+    {
+        FloatingTextMgr mgr(&mMetrics);
+        FloatingText* t = mgr.AddText();
+        t->SetText("+500");
+        t->mVelY = -1.0f;
+        t->AddScale(0.2f, 0);
+        t->AddScale(1.0f, 10);
+        t->MoveTo(330, -60, 20);
+        t->SetRefObj(obj);
+        t->mRotationSpeed = 0.3f;
+        t->mRotation = 1.0f;
+        spoil(*t);
+        return WriteStream(kVersion, [&](DataSync& s) { mgr.SyncState(s); });
+    };
+    FloatingTextMgr as(&mMetrics);
+    ReadStream(kVersion, writeText([](FloatingText&) {}), [&](DataSync& s) { as.SyncState(s); });
+    ASSERT_EQ(as.mTexts.size(), 1u);
+    EXPECT_EQ(as.mTexts.front().mPosKeys.back().mPos.y, -60.0f);
+
+    struct Field
+    {
+        const char* name;
+        std::function<void(FloatingText&, float)> set;
+    } const fields[] = {
+        {"place", [](FloatingText& t, float v) { t.mY = v; }},
+        {"velocity", [](FloatingText& t, float v) { t.mVelX = v; }},
+        {"scale", [](FloatingText& t, float v) { t.mScale = v; }},
+        {"scale key", [](FloatingText& t, float v) { t.mScaleKeys.back().mScale = v; }},
+        {"place key", [](FloatingText& t, float v) { t.mPosKeys.back().mPos.y = v; }},
+        {"followed object's place", [](FloatingText& t, float v) { t.mRefLastX = v; }},
+        {"turn", [](FloatingText& t, float v) { t.mRotation = v; }},
+        {"spin", [](FloatingText& t, float v) { t.mRotationSpeed = v; }},
+    };
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    for (const Field& field : fields)
+        for (float damaged : {std::nanf(""), kInfinity, -kInfinity, -3.19e38f, 1e9f})
+        {
+            const StreamBytes bytes = writeText([&](FloatingText& t) { field.set(t, damaged); });
+            FloatingTextMgr in(&mMetrics);
+            EXPECT_THROW(ReadStream(kVersion, bytes, [&](DataSync& s) { in.SyncState(s); }),
+                         DataReaderException)
+                << field.name << " " << damaged;
+        }
 }
 
 TEST_F(FloatingTextTest, DamagedRecordsFailAsAWhole)
