@@ -87,9 +87,11 @@ bool SkelvanderApp::CheckSaveGame(bool ask, bool resumeAtOnce)
         return false;
     mSaveGameBuffer.Clear();
     std::string bytes;
-    const FileRead read = ReadPlayerFile(path, bytes);
+    const FileRead read = ReadPlayerFile(path, kMaxSavedGameFileSize, bytes);
     if (read == FileRead::Failed)
         NotePlayerFileProblem({PlayerFileProblem::UNREADABLE, path, std::string()});
+    if (read == FileRead::TooLarge)
+        return SetSavedGameAside(path); // larger than any saved game: damaged
     if (read != FileRead::Done)
         return false;
     mSaveGameBuffer.SetData(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));

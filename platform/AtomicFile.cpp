@@ -166,7 +166,7 @@ std::string MoveDamagedFileAside(const std::string& path)
     return std::string();
 }
 
-FileRead ReadExistingFile(const std::string& path, std::string& bytes, std::string* error)
+FileRead ReadExistingFile(const std::string& path, size_t maxSize, std::string& bytes, std::string* error)
 {
     // Never waits: a pipe or a device in the file's place opens at once and is refused below.
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -185,9 +185,12 @@ FileRead ReadExistingFile(const std::string& path, std::string& bytes, std::stri
         errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
         ok = false;
     }
+    // Told by its size before any of it is read, so a huge file costs neither time nor memory;
+    // a file that grows past the bound while it is read is refused as well.
+    bool tooLarge = ok && uint64_t(info.st_size) > maxSize;
     std::string read;
     char chunk[65536];
-    while (ok)
+    while (ok && !tooLarge)
     {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR)
@@ -196,6 +199,8 @@ FileRead ReadExistingFile(const std::string& path, std::string& bytes, std::stri
             ok = false;
         else if (n == 0)
             break;
+        else if (size_t(n) > maxSize - read.size())
+            tooLarge = true;
         else
             read.append(chunk, size_t(n));
     }
@@ -204,6 +209,12 @@ FileRead ReadExistingFile(const std::string& path, std::string& bytes, std::stri
     close(fd);
     if (!ok)
         return FileRead::Failed;
+    if (tooLarge)
+    {
+        if (error)
+            *error = "Cannot read " + path + ": larger than " + std::to_string(maxSize) + " bytes";
+        return FileRead::TooLarge;
+    }
     bytes = std::move(read);
     return FileRead::Done;
 }

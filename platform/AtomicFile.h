@@ -43,14 +43,18 @@ std::string MoveDamagedFileAside(const std::string& path);
 enum class FileRead
 {
     Done,
-    Missing, // the file does not exist
-    Failed,  // it exists but cannot be read: not a regular file, no permission, a read error
+    Missing,  // the file does not exist
+    Failed,   // it exists but cannot be read: not a regular file, no permission, a read error
+    TooLarge, // a regular file larger than the reader takes: none of it was read
 };
 
-// The whole content of the file at `path`. Only a file that does not exist (nor can, a folder on
-// its way being a file) is Missing; every other failure is Failed, with `error` (when given)
-// saying why.
-FileRead ReadExistingFile(const std::string& path, std::string& bytes, std::string* error = nullptr);
+// The whole content of the regular file at `path`, of at most `maxSize` bytes. Never waits: a
+// pipe or a device in its place is Failed at once. Only a file that does not exist (nor can, a
+// folder on its way being a file) is Missing; a larger file is TooLarge, told by its size before
+// anything is read; every other failure is Failed. `error` (when given) says why when it is
+// Failed or TooLarge.
+FileRead ReadExistingFile(const std::string& path, size_t maxSize, std::string& bytes,
+                          std::string* error = nullptr);
 
 // Creates the folder and every missing folder above it with the permission bits `mode`; true
 // when the folder exists afterwards.

@@ -131,7 +131,7 @@ void Preferences::SetSharedDirectory(const std::string& directory)
 void Preferences::Load()
 {
     std::string text;
-    const FileRead read = ReadExistingFile(mPath, text, &mLastError);
+    const FileRead read = ReadExistingFile(mPath, kMaxFileSize, text, &mLastError);
     if (read == FileRead::Missing)
         return; // no store yet
     if (read == FileRead::Failed)
@@ -142,8 +142,12 @@ void Preferences::Load()
         std::fprintf(stderr, "%s\n", mLastError.c_str());
         return;
     }
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object())
+    json doc;
+    if (read == FileRead::Done)
+        doc = json::parse(text, nullptr, false);
+    else
+        std::fprintf(stderr, "%s\n", mLastError.c_str()); // too large to be a store: damaged
+    if (read != FileRead::Done || doc.is_discarded() || !doc.is_object())
     {
         // Keep the damaged file for inspection; the next write starts a fresh one beside it.
         mLoadProblem = {LoadProblem::DAMAGED, MoveDamagedFileAside(mPath)};

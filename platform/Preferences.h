@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -21,6 +22,10 @@ class Preferences
   public:
     using Blob = std::vector<uint8_t>;
     using Value = std::variant<std::string, int32_t, double, bool, Blob>;
+
+    // The largest store read, far above any store written (a few kilobytes): a larger file is
+    // taken for damaged without being read.
+    static constexpr size_t kMaxFileSize = 16u << 20;
 
     // The store kept in `directory`/"preferences.json"; the file is read at once.
     explicit Preferences(std::string directory);
@@ -45,9 +50,9 @@ class Preferences
     // LoadProblem) does not count: its load told of it.
     bool TakeWriteFailure();
 
-    // What the load found wrong with the file: damaged (moved aside to mKeptAs, empty when it
-    // could not be moved) or unreadable. A file that could not be read or moved aside is kept
-    // as it is: Synchronize then writes nothing over it.
+    // What the load found wrong with the file: damaged or larger than kMaxFileSize (moved aside
+    // to mKeptAs, empty when it could not be moved) or unreadable. A file that could not be read or moved
+    // aside is kept as it is: Synchronize then writes nothing over it.
     struct LoadProblem
     {
         enum Kind

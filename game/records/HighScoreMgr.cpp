@@ -54,7 +54,7 @@ bool HighScoreMgr::Load()
     mScoreMap[0].clear();
     mScoreMap[1].clear();
     int version = 0;
-    const RecordRead result = ReadRecordFile(HighScoresPath(),
+    const RecordRead result = ReadRecordFile(HighScoresPath(), kMaxHighScoresFileSize,
                                              [&](DataSync& sync)
                                              {
                                                  SyncState(sync);

@@ -16,18 +16,25 @@ std::string DocumentsPath(const std::string& path)
     return GetDocumentsDir() + path;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes)
+bool ReadWholeFile(const std::string& path, size_t maxSize, std::string& bytes)
 {
-    return ReadPlayerFile(path, bytes) == FileRead::Done;
+    return ReadPlayerFile(path, maxSize, bytes) == FileRead::Done;
 }
 
-FileRead ReadPlayerFile(const std::string& path, std::string& bytes)
+FileRead ReadPlayerFile(const std::string& path, size_t maxSize, std::string& bytes)
 {
     std::string error;
-    const FileRead read = ReadExistingFile(path, bytes, &error);
-    if (read == FileRead::Failed)
+    const FileRead read = ReadExistingFile(path, maxSize, bytes, &error);
+    if (read == FileRead::Failed || read == FileRead::TooLarge)
         OutputDebugStringA(error.c_str());
     return read;
+}
+
+RecordRead RecordReadOf(FileRead file)
+{
+    if (file == FileRead::Missing)
+        return RecordRead::Missing;
+    return file == FileRead::TooLarge ? RecordRead::Damaged : RecordRead::Unreadable;
 }
 
 bool ReadRecordVersion(const std::string& bytes, int& version)

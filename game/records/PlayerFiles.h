@@ -4,6 +4,7 @@
 #include "TarnLib/DataSync.h"
 #include "platform/AtomicFile.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,19 @@ namespace Vask
 // The documents folder followed by a relative path; an absolute path is returned unchanged.
 std::string DocumentsPath(const std::string& path);
 
-// The whole file; false when it cannot be opened or read.
-bool ReadWholeFile(const std::string& path, std::string& bytes);
-// The whole file, Missing only when it does not exist; a failure is printed.
-FileRead ReadPlayerFile(const std::string& path, std::string& bytes);
+// The largest player files read, each far above the largest the game writes (noted beside): a
+// larger file is damaged, told by its size before it is read.
+constexpr size_t kMaxRosterFileSize = 1u << 20;     // tens of bytes a player
+constexpr size_t kMaxProfileFileSize = 1u << 20;    // under a kilobyte
+constexpr size_t kMaxHighScoresFileSize = 4u << 20; // a few scores a level
+constexpr size_t kMaxStatsFileSize = 4u << 20;      // a few counts a level and master
+constexpr size_t kMaxSavedGameFileSize = 16u << 20; // under ten kilobytes
+
+// The whole file of at most `maxSize` bytes; false when it cannot be opened or read or is larger.
+bool ReadWholeFile(const std::string& path, size_t maxSize, std::string& bytes);
+// The whole file of at most `maxSize` bytes, Missing only when it does not exist; a failure and a
+// larger file are printed.
+FileRead ReadPlayerFile(const std::string& path, size_t maxSize, std::string& bytes);
 
 // Creates the file's folder and replaces the file with the bytes through a temporary file and a
 // rename, so a failed write keeps the old file. A failure is printed and answered with false.
@@ -30,7 +40,8 @@ enum class RecordRead
     Unreadable, // it exists but cannot be read: it is to be kept as it is
     Done,
     Newer,   // a record of a later version, kept as it is
-    Damaged, // the record is cut short, holds a bad count or an impossible version
+    Damaged, // the record is cut short, holds a bad count or an impossible version, or the file is
+             // larger than any record of its kind
 };
 
 // How far above the version this build writes a record's version may be and still be taken
@@ -53,12 +64,15 @@ template <class Read> RecordRead ReadRecordBytes(const std::string& bytes, Read 
     return RecordRead::Done;
 }
 
-// Runs read(sync) over the file's bytes.
-template <class Read> RecordRead ReadRecordFile(const std::string& path, Read read)
+// How a file that was not read (not Done) counts as a record: one too large is damaged.
+RecordRead RecordReadOf(FileRead file);
+
+// Runs read(sync) over the bytes of the file, of at most `maxSize` bytes.
+template <class Read> RecordRead ReadRecordFile(const std::string& path, size_t maxSize, Read read)
 {
     std::string bytes;
-    if (const FileRead file = ReadPlayerFile(path, bytes); file != FileRead::Done)
-        return file == FileRead::Missing ? RecordRead::Missing : RecordRead::Unreadable;
+    if (const FileRead file = ReadPlayerFile(path, maxSize, bytes); file != FileRead::Done)
+        return RecordReadOf(file);
     return ReadRecordBytes(bytes, read);
 }
 
@@ -72,13 +86,14 @@ std::string WithRecordVersion(std::string bytes, int version);
 // kNewerVersionMargin above and trial(sync) reads the bytes cleanly as a record of version
 // `current` (later bytes ignored); else the record is damaged. A version below `oldest`, the
 // first the reader knows, was never written (a zero-filled file reads as version 0): damaged.
-// read(sync) runs over every record that is not damaged.
+// A file larger than `maxSize` is damaged. read(sync) runs over every record that is not damaged.
 template <class Read, class Trial>
-RecordRead ReadVersionedRecordFile(const std::string& path, int oldest, int current, Read read, Trial trial)
+RecordRead ReadVersionedRecordFile(const std::string& path, size_t maxSize, int oldest, int current,
+                                   Read read, Trial trial)
 {
     std::string bytes;
-    if (const FileRead file = ReadPlayerFile(path, bytes); file != FileRead::Done)
-        return file == FileRead::Missing ? RecordRead::Missing : RecordRead::Unreadable;
+    if (const FileRead file = ReadPlayerFile(path, maxSize, bytes); file != FileRead::Done)
+        return RecordReadOf(file);
     int version = 0;
     const bool later = ReadRecordVersion(bytes, version) && version > current;
     if (version < oldest ||

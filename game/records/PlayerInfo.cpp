@@ -385,8 +385,8 @@ void PlayerInfo::SyncDetails(DataSync& sync)
 RecordRead PlayerInfo::ReadDetailsFile(const std::string& path)
 {
     return ReadVersionedRecordFile(
-        path, OLDEST_DETAILS_VERSION, DETAILS_VERSION, [&](DataSync& sync) { SyncDetails(sync); },
-        [](DataSync& sync) { PlayerInfo().SyncDetails(sync); });
+        path, kMaxProfileFileSize, OLDEST_DETAILS_VERSION, DETAILS_VERSION,
+        [&](DataSync& sync) { SyncDetails(sync); }, [](DataSync& sync) { PlayerInfo().SyncDetails(sync); });
 }
 
 void PlayerInfo::LoadDetails()

@@ -90,7 +90,7 @@ void ProfileMgr::SyncState(DataSync& sync)
 RecordRead ProfileMgr::ReadFile(const std::string& path)
 {
     return ReadVersionedRecordFile(
-        path, VERSION, VERSION, [&](DataSync& sync) { SyncState(sync); },
+        path, kMaxRosterFileSize, VERSION, VERSION, [&](DataSync& sync) { SyncState(sync); },
         [](DataSync& sync) { ProfileMgr().SyncState(sync); });
 }
 

@@ -110,7 +110,7 @@ bool StatsMgr::Load(const char* path)
     if (file.empty())
         return false;
     int version = 0;
-    const RecordRead result = ReadRecordFile(file,
+    const RecordRead result = ReadRecordFile(file, kMaxStatsFileSize,
                                              [&](DataSync& sync)
                                              {
                                                  SyncState(sync);

@@ -107,20 +107,23 @@ class PlayerFilesRun : public ::testing::Test
     }
 
     // Runs the game headless on its fixed clock with the game's log; true for a clean exit. A run
-    // that waits for good is ended and counts as failed. `extra` goes on the command line; the
-    // documents go under `dataHome` (the player folder's "data" when empty), the run starts in
-    // `from` (the test's own working folder when empty). With mKeepToModes the run keeps to files'
-    // modes as any player's would: root's override of them is dropped.
+    // that waits for good is ended after mTimeout seconds and counts as failed. `extra` goes on the
+    // command line; the documents go under `dataHome` (the player folder's "data" when empty), the
+    // run starts in `from` (the test's own working folder when empty). With mKeepToModes the run
+    // keeps to files' modes as any player's would: root's override of them is dropped. With
+    // mAddressSpace (bytes) the run's address space is bounded: an allocation past it fails.
     bool Run(const Road& road, const std::string& extra = "", const fs::path& dataHome = {},
              const fs::path& from = {})
     {
         std::ofstream(mDir / "script.txt") << road.script;
         const fs::path data = dataHome.empty() ? mDir / "data" : dataHome;
         const std::string command =
-            (from.empty() ? std::string() : "cd '" + from.string() + "' && ") + "XDG_CONFIG_HOME=\"" +
-            (mDir / "config").string() + "\" XDG_DATA_HOME='" + data.string() + "' XDG_CACHE_HOME=\"" +
-            (mDir / "cache").string() + "\" HOME=\"" + (mDir / "home").string() +
-            "\" timeout -s KILL 300 \"" + SKELVANDER_EXE +
+            (from.empty() ? std::string() : "cd '" + from.string() + "' && ") +
+            (mAddressSpace == 0 ? std::string()
+                                : "ulimit -v " + std::to_string(mAddressSpace >> 10) + " && ") +
+            "XDG_CONFIG_HOME=\"" + (mDir / "config").string() + "\" XDG_DATA_HOME='" + data.string() +
+            "' XDG_CACHE_HOME=\"" + (mDir / "cache").string() + "\" HOME=\"" + (mDir / "home").string() +
+            "\" timeout -s KILL " + std::to_string(mTimeout) + " \"" + SKELVANDER_EXE +
             "\" --headless --fixed-clock --verbose --display 480x320 --local-time 2025-03-04T10:30 "
             "--frames " +
             std::to_string(road.frames) + " --script \"" + (mDir / "script.txt").string() + "\" " + extra +
@@ -160,6 +163,8 @@ class PlayerFilesRun : public ::testing::Test
 
     fs::path mDir;
     bool mKeepToModes = false;
+    int mTimeout = 300;
+    uintmax_t mAddressSpace = 0;
 };
 
 // How a case spoils its file.
@@ -566,6 +571,64 @@ TEST_F(PlayerFilesRun, AnUnwritableSettingsFolderIsToldOnce)
     for (const auto& entry : fs::directory_iterator(folder))
         entries.push_back(entry.path().filename().string());
     EXPECT_EQ(entries, std::vector<std::string>{"preferences.json"});
+}
+
+// The first `count` bytes of the file.
+std::string ReadPrefix(const fs::path& path, size_t count)
+{
+    std::string bytes(count, '\0');
+    std::ifstream in(path, std::ios::binary);
+    in.read(bytes.data(), std::streamsize(count));
+    bytes.resize(size_t(in.gcount()));
+    return bytes;
+}
+
+// The settings, a profile and a saved game, each whole and then made far larger than the game
+// ever writes (sparse: the rest reads as zeros, no data is written): each is refused by its size,
+// kept aside whole and told once. The run's address space is bounded below the file's size, so a
+// run that held the file in memory would fail.
+TEST_F(PlayerFilesRun, HugeFilesAreKeptAsideUnread)
+{
+    constexpr uintmax_t kHuge = uintmax_t(4) << 30;
+    const struct
+    {
+        const char* file;
+        const Road* road;
+        const char* told;
+    } cases[] = {
+        {"config/skelvander/preferences.json", &kMenu, "preferences.json.damaged-2025-03-04"},
+        {"data/skelvander/userdata/user1.dat", &kMenu, "userdata/user1.dat.damaged-2025-03-04"},
+        {"data/skelvander/userdata/arcade1.sav", &kQuickPlay,
+         "A saved game was damaged and cannot be continued. It is kept as: userdata/arcade1.sav.damaged"},
+    };
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // The sanitizers reserve far more address space for their own use.
+    mAddressSpace = kHuge;
+#endif
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(MakePlayer("last-orange")) << ReadBytes(mDir / "mkprofile.txt");
+        const fs::path file = mDir / c.file;
+        if (!fs::exists(file))
+            WriteBytes(file, "{\"MusicVolume\": {\"int\": 70}}");
+        const std::string whole = ReadBytes(file);
+        fs::resize_file(file, kHuge);
+
+        EXPECT_TRUE(Run(*c.road)) << "no crash, a clean exit:\n" << ReadBytes(mDir / "run.txt");
+
+        const fs::path kept = file.string() + kAside;
+        EXPECT_TRUE(fs::exists(kept) && fs::file_size(kept) == kHuge &&
+                    ReadPrefix(kept, whole.size()) == whole)
+            << "kept aside whole\n"
+            << ReadBytes(mDir / "run.txt");
+        const std::vector<std::string> messages = Messages();
+        if (messages.size() != 1)
+            ADD_FAILURE() << "told " << messages.size() << " times, not once:\n"
+                          << ReadBytes(mDir / "run.txt");
+        else
+            EXPECT_NE(messages[0].find(c.told), std::string::npos) << messages[0];
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -236,6 +237,9 @@ TEST(AtomicFile, OnlyAMissingFileIsMissing)
     std::ofstream(dir / "file") << "bytes";
     std::filesystem::create_directory(dir / "folder");
     std::ofstream(dir / "plain") << "x";
+    // Sparse: 64 GiB in the file's size only, more than a read could hold.
+    std::ofstream(dir / "huge") << "bytes";
+    std::filesystem::resize_file(dir / "huge", uintmax_t(64) << 30);
     struct Case
     {
         const char* path;
@@ -249,6 +253,7 @@ TEST(AtomicFile, OnlyAMissingFileIsMissing)
         {"folder", Vask::FileRead::Failed, ""},
         {"plain/file", Vask::FileRead::Missing, ""}, // a file where a folder should be
         {"pipe", Vask::FileRead::Failed, ""},        // a pipe no one writes
+        {"huge", Vask::FileRead::TooLarge, ""},      // refused by its size, unread
     };
     ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
     for (const Case& c : cases)
@@ -256,12 +261,18 @@ TEST(AtomicFile, OnlyAMissingFileIsMissing)
         std::string bytes, error;
         Vask::FileRead read = Vask::FileRead::Done;
         EXPECT_TRUE(VaskTest::EndsWithoutAWriter(
-            dir / c.path, [&] { read = Vask::ReadExistingFile(dir / c.path, bytes, &error); }))
+            dir / c.path, [&] { read = Vask::ReadExistingFile(dir / c.path, 1 << 20, bytes, &error); }))
             << c.path << " waited on";
         EXPECT_EQ(read, c.read) << c.path;
         EXPECT_EQ(bytes, c.bytes) << c.path;
-        EXPECT_EQ(error.empty(), c.read != Vask::FileRead::Failed) << c.path << ": " << error;
+        EXPECT_EQ(error.empty(), c.read == Vask::FileRead::Done || c.read == Vask::FileRead::Missing)
+            << c.path << ": " << error;
     }
+    // The bound is the largest file taken.
+    std::string bytes;
+    EXPECT_EQ(Vask::ReadExistingFile(dir / "file", 5, bytes), Vask::FileRead::Done);
+    EXPECT_EQ(bytes, "bytes");
+    EXPECT_EQ(Vask::ReadExistingFile(dir / "file", 4, bytes), Vask::FileRead::TooLarge);
     std::optional<std::vector<uint8_t>> piped;
     EXPECT_TRUE(VaskTest::EndsWithoutAWriter(dir / "pipe",
                                              [&] { piped = Vask::ReadRegularFile(dir / "pipe", 100); }));

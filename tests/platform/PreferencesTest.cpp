@@ -82,6 +82,25 @@ TEST(Preferences, DamagedFilesAreEachKeptAsideUnderTheirOwnName)
     EXPECT_EQ(std::get<int32_t>(*q.Get("SfxVolume")), 50);
 }
 
+// A store that parses but is larger than any the game writes (white space after it): taken for
+// damaged by its size, kept aside whole, and a fresh store is written beside it.
+TEST(Preferences, AStoreLargerThanAnyWrittenIsKeptAside)
+{
+    VaskTest::TempDir dir;
+    const VaskTest::FixedLocalDay day(2025, 3, 5);
+    std::string text = "{\"MusicVolume\": {\"int\": 70}}";
+    text.resize(Preferences::kMaxFileSize + 1, ' ');
+    std::ofstream(dir / "preferences.json") << text;
+    Preferences p(dir.Path());
+    EXPECT_EQ(p.GetLoadProblem().mKind, Preferences::LoadProblem::DAMAGED);
+    EXPECT_FALSE(p.Contains("MusicVolume"));
+    EXPECT_NE(p.GetLastError(), "");
+    p.Set("SfxVolume", int32_t(50));
+    ASSERT_TRUE(p.Synchronize());
+    EXPECT_TRUE(ReadFile(dir / "preferences.json.damaged-2025-03-05") == text) << "kept aside whole";
+    EXPECT_EQ(Preferences(dir.Path()).GetLoadProblem().mKind, Preferences::LoadProblem::NONE);
+}
+
 TEST(Preferences, OnlyAMissingStoreStartsAfresh)
 {
     VaskTest::TempDir dir;

@@ -7,10 +7,12 @@
 #include "game/records/PlayerFiles.h"
 #include "game/records/PlayerInfo.h"
 #include "game/records/ProfileMgr.h"
+#include "game/records/ReplayFile.h"
 #include "game/records/SavedGameHeader.h"
 #include "game/records/StatsMgr.h"
 #include "game/screens/ReplayThumbnailsWidget.h"
 #include "platform/AtomicFile.h"
+#include "platform/Preferences.h"
 #include "tools/toolargs/ToolArgs.h"
 
 #include <nlohmann/json.hpp>
@@ -63,13 +65,15 @@ void CheckUserdata(const fs::path& folder)
         else if (name.rfind("user", 0) == 0 && EndsWith(name, ".dat"))
             CheckRecord(path, PlayerInfo().ReadDetailsFile(path));
         else if (name == "highscores.dat")
-            CheckRecord(path, ReadRecordFile(path, [](DataSync& sync) { HighScoreMgr().SyncState(sync); }));
+            CheckRecord(path, ReadRecordFile(path, kMaxHighScoresFileSize,
+                                             [](DataSync& sync) { HighScoreMgr().SyncState(sync); }));
         else if (name.rfind("stat_", 0) == 0)
-            CheckRecord(path, ReadRecordFile(path, [](DataSync& sync) { StatsMgr().SyncState(sync); }));
+            CheckRecord(path, ReadRecordFile(path, kMaxStatsFileSize,
+                                             [](DataSync& sync) { StatsMgr().SyncState(sync); }));
         else if (EndsWith(name, ".sav"))
         {
             std::string bytes;
-            if (!ReadWholeFile(path, bytes))
+            if (!ReadWholeFile(path, kMaxSavedGameFileSize, bytes))
             {
                 Problem(path, "cannot be read");
                 continue;
@@ -95,7 +99,7 @@ void CheckReplays(const fs::path& folder)
             continue;
         std::string bytes;
         ReplayHeader header;
-        if (!ReadWholeFile(entry.path(), bytes) ||
+        if (!ReadWholeFile(entry.path(), ReplayFile::kMaxSize, bytes) ||
             !ReadReplayHeader(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &header))
             Problem(entry.path(), "stray replay row: not a whole replay");
     }
@@ -111,7 +115,7 @@ void CheckSettings(const fs::path& folder)
             Problem(entry.path(), "the settings were found damaged");
     const fs::path path = folder / "preferences.json";
     std::string text;
-    const FileRead read = ReadPlayerFile(path, text);
+    const FileRead read = ReadPlayerFile(path, Preferences::kMaxFileSize, text);
     if (read == FileRead::Failed)
         Problem(path, "settings cannot be read");
     else if (read == FileRead::Done && !nlohmann::json::parse(text, nullptr, false).is_object())

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -38,7 +39,7 @@ class PlayerDataFixture : public ::testing::Test
     static std::string ReadFile(const std::string& path)
     {
         std::string bytes;
-        Vask::ReadWholeFile(path, bytes);
+        Vask::ReadWholeFile(path, SIZE_MAX, bytes);
         return bytes;
     }
 

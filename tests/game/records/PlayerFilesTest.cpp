@@ -90,8 +90,12 @@ TEST_F(PlayerFilesTest, UnreadableFilesAreKeptToldOnceAndNeverSavedOver)
 
 TEST_F(PlayerFilesTest, OnlyAMissingFileReadsAsMissing)
 {
+    constexpr size_t kBound = 64;
     WriteFile(Docs("userdata/users.dat"), "");
     std::filesystem::create_directories(Docs("userdata/folder.dat"));
+    // A whole record at the bound; one byte more is no record of the kind, though it reads.
+    WriteFile(Docs("userdata/bound.dat"), std::string(kBound, '\0'));
+    WriteFile(Docs("userdata/large.dat"), std::string(kBound + 1, '\0'));
     struct Case
     {
         const char* file;
@@ -103,9 +107,11 @@ TEST_F(PlayerFilesTest, OnlyAMissingFileReadsAsMissing)
         {"userdata/folder.dat", Vask::RecordRead::Unreadable},
         {"userdata/users.dat/x.dat", Vask::RecordRead::Missing}, // a file where a folder should be
         {"userdata/users.dat", Vask::RecordRead::Damaged},       // empty: no version
+        {"userdata/bound.dat", Vask::RecordRead::Done},
+        {"userdata/large.dat", Vask::RecordRead::Damaged},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Vask::ReadRecordFile(Docs(c.file),
+        EXPECT_EQ(Vask::ReadRecordFile(Docs(c.file), kBound,
                                        [](Vask::DataSync& sync)
                                        {
                                            int version = 0;
