@@ -1,8 +1,9 @@
 #include "TarnLib/TextReader.h"
 
 #include "TarnLib/TextChars.h"
+#include "platform/AtomicFile.h"
 
-#include <cstdio>
+#include <cstdint>
 #include <cwchar>
 
 namespace Vask
@@ -14,18 +15,9 @@ TextReader::~TextReader() = default;
 
 bool TextReader::Open(const std::string& path)
 {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-
-    std::vector<unsigned char> bytes;
-    unsigned char chunk[8192];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    const bool failed = std::ferror(file) != 0; // a folder opens but cannot be read
-    std::fclose(file);
-    if (failed)
+    // Regular files only, opened without waiting: a pipe or a folder in the file's place fails.
+    std::string bytes;
+    if (ReadExistingFile(path, SIZE_MAX, bytes) != FileRead::Done)
         return false;
 
     const size_t units = bytes.size() / 2; // a trailing odd byte is dropped
@@ -33,7 +25,8 @@ bool TextReader::Open(const std::string& path)
         return false;
     std::vector<uint16_t> buffer(units + 1, 0);
     for (size_t i = 0; i < units; ++i)
-        buffer[i] = static_cast<uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+        buffer[i] = static_cast<uint16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                          (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
 
     mBuffer = std::move(buffer);
     mLength = static_cast<uint32_t>(units);

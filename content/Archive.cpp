@@ -109,9 +109,17 @@ bool Archive::LoadFromFile(const std::wstring& path)
 {
     Clear();
     mError.clear();
-    FILE* file = Win32Emulation::_wfopen(path.c_str(), L"rbe");
+    // A regular file only, opened without waiting: a pipe in its place fails at once.
+    const std::string name = VaskCommon::WStringToUTF8String(path);
+    const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat info = {};
+    FILE* file = fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? fdopen(fd, "rb") : nullptr;
     if (!file)
-        return Fail("Cannot open " + VaskCommon::WStringToUTF8String(path));
+    {
+        if (fd >= 0)
+            close(fd);
+        return Fail("Cannot open " + name);
+    }
     unsigned char header[12];
     if (std::fread(header, 1, sizeof header, file) != sizeof header ||
         std::memcmp(header, "DIFFARCH", 8) != 0 || LittleEndian(header + 8) != 0)

@@ -1,8 +1,8 @@
 #include "framework/app/VaskGameCenter.h"
 #include "framework/app/VaskPlatform.h"
 #include "framework/app/VaskTracker.h"
-#include "framework/core/Buffer.h"
 #include "game/SkelvanderApp.h"
+#include "game/records/PlayerFiles.h"
 #include "game/records/PlayerInfo.h"
 
 #include <algorithm>
@@ -99,11 +99,14 @@ void SkelvanderApp::SyncGameCenterAchievements()
 
 bool SkelvanderApp::IsGameCenterUserNotifed()
 {
-    const std::string path = GetDocumentsDir() + "game_center.dat";
-    Buffer buffer;
-    if (ReadBufferFromFile(path, &buffer))
+    const std::string path = DocumentsPath("game_center.dat");
+    std::string bytes;
+    const FileRead read = ReadPlayerFile(path, kMaxNoticeFileSize, bytes);
+    if (read == FileRead::Done)
         return true;
-    WriteBytesToFile(path, "", 0);
+    // Only a missing notice is written; anything else in its place is printed and kept.
+    if (read == FileRead::Missing)
+        WriteBytesToFile(path, "", 0);
     return false;
 }
 

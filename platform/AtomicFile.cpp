@@ -262,6 +262,25 @@ std::optional<std::vector<uint8_t>> ReadRegularFile(const std::string& path, siz
     return data;
 }
 
+int OpenRegularFileForWriting(const std::string& path, int flags, unsigned mode)
+{
+    // O_NONBLOCK makes a pipe without a reader fail at once; a regular file ignores it.
+    const int fd = open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, mode_t(mode));
+    if (fd < 0)
+        return -1;
+    struct stat info = {};
+    int failure = 0;
+    if (fstat(fd, &info) != 0)
+        failure = errno;
+    else if (!S_ISREG(info.st_mode))
+        failure = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    if (failure == 0)
+        return fd;
+    close(fd);
+    errno = failure;
+    return -1;
+}
+
 bool WriteAllBytes(int fd, const void* data, size_t size)
 {
     const char* p = static_cast<const char*>(data);

@@ -6,9 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
 namespace Vask
 {
@@ -20,12 +18,18 @@ std::mutex gMutex;
 
 std::optional<std::map<std::string, double>> Load(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string text;
+    std::string error;
+    const FileRead read = ReadExistingFile(path, LocalGameCenter::kMaxFileSize, text, &error);
+    if (read == FileRead::Missing)
         return std::map<std::string, double>();
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    if (read != FileRead::Done)
+    {
+        // Kept as it is: nothing is saved over a file that was not read.
+        std::printf("%s\n", error.c_str());
+        return std::nullopt;
+    }
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object())
     {
         std::printf("Damaged achievements file %s\n", path.c_str());

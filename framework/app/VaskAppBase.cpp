@@ -43,7 +43,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <time.h>
+#include <unistd.h>
 #include <vector>
 
 namespace Vask
@@ -956,32 +958,21 @@ bool VaskAppBase::WriteBytesToFile(const std::string& path, const void* data, un
 
 bool VaskAppBase::ReadBufferFromFile(const std::string& path, Buffer* buffer, bool)
 {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return false;
-    bool ok = std::fseek(file, 0, SEEK_END) == 0;
-    long size = ok ? std::ftell(file) : -1;
-    ok = ok && size >= 0 && size <= INT32_MAX && std::fseek(file, 0, SEEK_SET) == 0;
-    std::vector<unsigned char> bytes;
-    if (ok)
-    {
-        bytes.resize(size_t(size));
-        ok = size == 0 || std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    }
-    std::fclose(file);
-    if (!ok)
+    std::string bytes;
+    if (ReadExistingFile(path, INT32_MAX, bytes) != FileRead::Done)
         return false;
     buffer->Clear();
-    buffer->SetData(bytes.data(), int(bytes.size()));
+    buffer->SetData(reinterpret_cast<unsigned char*>(bytes.data()), int(bytes.size()));
     return true;
 }
 
 bool VaskAppBase::FileExists(const std::string& path)
 {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
+    // Opened without waiting: a pipe in the file's place would block an ordinary open.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    std::fclose(file);
+    close(fd);
     return true;
 }
 

@@ -153,8 +153,11 @@ class VaskAppBase : public ButtonListener, public DialogListener, public WidgetH
     // Creates the missing folders, then replaces the file atomically: on failure the old file is
     // kept and the result is false.
     bool WriteBytesToFile(const std::string& path, const void* data, unsigned long length);
-    // The whole file into the buffer; false when it cannot be opened or read. The flag is ignored.
+    // The whole regular file into the buffer; false when it cannot be opened or read, is no
+    // regular file (a pipe is never waited on) or is larger than a buffer holds. The flag is
+    // ignored.
     bool ReadBufferFromFile(const std::string& path, Buffer* buffer, bool flag = false);
+    // Whether the file can be opened for reading; a pipe is not waited on.
     bool FileExists(const std::string& path);
     bool EraseFile(const std::string& path);
 

@@ -23,6 +23,7 @@ constexpr size_t kMaxProfileFileSize = 1u << 20;    // under a kilobyte
 constexpr size_t kMaxHighScoresFileSize = 4u << 20; // a few scores a level
 constexpr size_t kMaxStatsFileSize = 4u << 20;      // a few counts a level and master
 constexpr size_t kMaxSavedGameFileSize = 16u << 20; // under ten kilobytes
+constexpr size_t kMaxNoticeFileSize = 64u << 10;    // an empty file whose presence tells
 
 // The whole file of at most `maxSize` bytes; false when it cannot be opened or read or is larger.
 bool ReadWholeFile(const std::string& path, size_t maxSize, std::string& bytes);

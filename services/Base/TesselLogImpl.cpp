@@ -268,7 +268,7 @@ void TesselLogImpl::configure()
         {
             closeFile();
             mFilePath = path;
-            mLogFile = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+            mLogFile = OpenRegularFileForWriting(path, O_WRONLY | O_CREAT | O_APPEND, 0600);
             if (mLogFile < 0)
             {
                 console(TesselFormat::string("TSL LOG> Cannot create a log file at path %@", path));

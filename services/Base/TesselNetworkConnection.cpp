@@ -266,9 +266,8 @@ bool TesselNetworkConnection::OnResponseHead(const UrlResponseHead& head)
     TesselApplicationEnvironment* environment = TesselApplicationEnvironment::getComponent();
     std::string name = std::filesystem::path(*target).filename().string();
     mTempPath = environment && !name.empty() ? environment->getTempPath() + "/" + name : std::string();
-    mDownloadFile = mTempPath.empty() ? -1
-                                      : open(mTempPath.c_str(),
-                                             O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    mDownloadFile =
+        mTempPath.empty() ? -1 : OpenRegularFileForWriting(mTempPath, O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (mDownloadFile < 0)
     {
         error(TesselError::errorWithErrorCode(100, "Cannot create file handle for file %@", *target));

@@ -1,5 +1,6 @@
 #include "services/Base/TesselUtility.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/Sha256.h"
 #include "platform/Unicode.h"
@@ -10,8 +11,6 @@
 #include <atomic>
 #include <cmath>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <unicode/uchar.h>
 
@@ -202,17 +201,13 @@ std::optional<std::vector<uint8_t>> TesselUtility::dravLoadDataWithKey(const Tes
     std::string folder =
         fromCacheDir ? PlatformEnvironment::CachesDir() : PlatformEnvironment::DocumentsDir();
     std::string path = folder + "/" + *key.string();
-    std::ifstream in(path, std::ios::binary);
-    if (in)
+    // A regular file only, opened without waiting for a pipe.
+    if (std::optional<std::vector<uint8_t>> bytes = ReadRegularFile(path, kMaxDravDataSize))
     {
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.bad())
-        {
-            TesselLog::getComponent().write(TESSEL_LOG_DEBUG,
-                                            "Loaded Drav data: \"%@\", size: %d, from path: %@.",
-                                            *key.string(), bytes.size(), path);
-            return bytes;
-        }
+        TesselLog::getComponent().write(TESSEL_LOG_DEBUG,
+                                        "Loaded Drav data: \"%@\", size: %d, from path: %@.", *key.string(),
+                                        bytes->size(), path);
+        return bytes;
     }
     TesselLog::getComponent().write(TESSEL_LOG_DEBUG, "No Drav data loaded: \"%@\", from path: %@.",
                                     *key.string(), path);

@@ -2,6 +2,7 @@
 
 #include "services/Base/TesselValue.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,8 +57,10 @@ class TesselUtility
     // (flushing a partial group), a partial group without "=" is dropped.
     static std::vector<uint8_t> base64DataFromString(const std::optional<std::string>& text);
 
-    // The bytes of the older SDK's file `key` in the documents folder (the caches folder when
-    // `fromCacheDir`), or none.
+    // The largest file of the older SDK read, far above any it wrote (small records).
+    static constexpr size_t kMaxDravDataSize = 16u << 20;
+    // The bytes of the older SDK's regular file `key` in the documents folder (the caches folder
+    // when `fromCacheDir`), or none (also for a larger file than kMaxDravDataSize).
     static std::optional<std::vector<uint8_t>> dravLoadDataWithKey(const TesselValue& key, bool fromCacheDir);
 };
 

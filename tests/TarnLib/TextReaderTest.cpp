@@ -1,8 +1,11 @@
 #include "TarnLib/TextReader.h"
 
 #include "TarnLib/TempTextDir.h"
+#include "support/PipeReads.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace Vask
 {
@@ -77,13 +80,19 @@ TEST(TextReaderTest, ShortFilesStayInsideTheBuffer)
     }
 }
 
-TEST(TextReaderTest, OpenFailsOnMissingFilesAndFolders)
+TEST(TextReaderTest, OpenFailsOnMissingFilesFoldersAndPipes)
 {
     TestSupport::TempTextDir dir;
     TextReader reader;
     EXPECT_FALSE(reader.Open(dir.Path("missing.cfg")));
     dir.WriteUtf16("sub/x.cfg", L"x");
     EXPECT_FALSE(reader.Open(dir.Path("sub")));
+    // A pipe no one writes is not waited on.
+    ASSERT_EQ(mkfifo(dir.Path("pipe.cfg").c_str(), 0600), 0);
+    bool opened = true;
+    EXPECT_TRUE(VaskTest::EndsWithoutAWriter(dir.Path("pipe.cfg"),
+                                             [&] { opened = reader.Open(dir.Path("pipe.cfg")); }));
+    EXPECT_FALSE(opened);
     EXPECT_TRUE(reader.EndOfFile());
 }
 

@@ -5,13 +5,16 @@
 #include "content/RemoveFileInstruction.h"
 #include "framework/core/VaskCommon.h"
 #include "platform/Sha256.h"
+#include "support/PipeReads.h"
 #include "support/TempDir.h"
 #include "tools/mkpatch/ArchiveWriter.h"
 #include "tools/mkpatch/PatchMaker.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <sys/stat.h>
 
 using namespace Vask::DiffArchive;
 using VaskTest::Tree;
@@ -370,11 +373,20 @@ TEST_F(ArchiveReader, EveryTruncationIsRefused)
         EXPECT_FALSE(Load(ArchiveWriter::WithHeader(ArchiveWriter::Compress(body.substr(0, size))))) << size;
 }
 
-TEST_F(ArchiveReader, MissingFileIsRefused)
+TEST_F(ArchiveReader, MissingFileFolderAndPipeAreRefused)
 {
-    Archive archive;
-    EXPECT_FALSE(archive.LoadFromFile(mDir / "absent.vzu"));
-    EXPECT_FALSE(archive.GetError().empty());
+    std::filesystem::create_directory(mDir / "folder.vzu");
+    ASSERT_EQ(mkfifo((mDir / "pipe.vzu").c_str(), 0600), 0);
+    for (const char* name : {"absent.vzu", "folder.vzu", "pipe.vzu"})
+    {
+        Archive archive;
+        bool loaded = true;
+        EXPECT_TRUE(
+            VaskTest::EndsWithoutAWriter(mDir / name, [&] { loaded = archive.LoadFromFile(mDir / name); }))
+            << name << " waited on";
+        EXPECT_FALSE(loaded) << name;
+        EXPECT_FALSE(archive.GetError().empty()) << name;
+    }
 }
 
 TEST_F(ArchiveReader, ABodyOverTheCapIsRefused)

@@ -573,6 +573,56 @@ TEST_F(PlayerFilesRun, AnUnwritableSettingsFolderIsToldOnce)
     EXPECT_EQ(entries, std::vector<std::string>{"preferences.json"});
 }
 
+// Pipes, which no one writes, in the documents folder: the Game Center notice, the achievements
+// store (read once the notice stands), the services SDK's older files and the content's update
+// notice (read once the content is in place). The main menu comes up and idles on past its sync
+// of achievements, each pipe is kept where it is (and logged where named), and the player is
+// told nothing.
+TEST_F(PlayerFilesRun, PipesAmongTheDocumentsAreNotWaitedOn)
+{
+    const Road idle{"1 wait-loaded\n10 down 240 160\n11 up 240 160\n", 300};
+    const struct
+    {
+        const char* pipe;   // in the documents folder
+        bool notice;        // the Game Center notice stands beside it, an empty file
+        bool firstRun;      // a run before fills the content folder
+        const char* logged; // the log's line of it, after its path; null: not looked for
+    } cases[] = {
+        {"game_center.dat", false, false, "Cannot read "},
+        {"GameCenterAchievements.json", true, false, "Cannot read "},
+        {"anonymousId", false, false, nullptr},
+        {"mtxprods", false, false, nullptr},
+        {"net_content/latestVersion.cfg", false, true, "Update notice: Unable to open file: "},
+    };
+    mTimeout = 120;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pipe);
+        ASSERT_TRUE(MakePlayer("level-end")) << ReadBytes(mDir / "mkprofile.txt");
+        if (c.firstRun)
+        {
+            ASSERT_TRUE(Run(idle)) << ReadBytes(mDir / "run.txt");
+        }
+        const fs::path documents = mDir / "data/skelvander";
+        if (c.notice)
+            WriteBytes(documents / "game_center.dat", "");
+        const fs::path pipe = documents / c.pipe;
+        fs::remove(pipe);
+        ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+
+        EXPECT_TRUE(Run(idle)) << "every frame runs and the game quits cleanly:\n"
+                               << ReadBytes(mDir / "run.txt");
+
+        EXPECT_TRUE(fs::is_fifo(pipe)) << "kept, not written over";
+        const std::string log = ReadBytes(mDir / "run.txt");
+        if (c.logged != nullptr)
+        {
+            EXPECT_NE(log.find(c.logged + pipe.string()), std::string::npos) << log;
+        }
+        EXPECT_TRUE(Messages().empty()) << Messages().front();
+    }
+}
+
 // The first `count` bytes of the file.
 std::string ReadPrefix(const fs::path& path, size_t count)
 {

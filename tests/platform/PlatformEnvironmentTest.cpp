@@ -279,6 +279,38 @@ TEST(AtomicFile, OnlyAMissingFileIsMissing)
     EXPECT_FALSE(piped);
 }
 
+// Opening for writing takes a regular file, made when missing; a pipe no one reads is refused at
+// once, and a link is never followed.
+TEST(AtomicFile, WritingOpensOnlyRegularFilesWithoutWaiting)
+{
+    VaskTest::TempDir dir;
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    std::ofstream(dir / "file") << "kept";
+    std::filesystem::create_symlink(dir / "file", dir / "link");
+    const struct
+    {
+        const char* path;
+        bool opened;
+    } cases[] = {{"new", true}, {"file", true}, {"pipe", false}, {"link", false}};
+    for (const auto& c : cases)
+    {
+        int fd = -1;
+        EXPECT_TRUE(VaskTest::EndsWithoutAWriter(
+            dir / c.path,
+            [&] { fd = Vask::OpenRegularFileForWriting(dir / c.path, O_WRONLY | O_CREAT | O_APPEND, 0600); }))
+            << c.path << " waited on";
+        EXPECT_EQ(fd >= 0, c.opened) << c.path;
+        if (fd >= 0)
+        {
+            EXPECT_TRUE(Vask::WriteAllBytes(fd, "+", 1));
+            close(fd);
+        }
+    }
+    EXPECT_EQ(ReadAll(dir / "new"), "+");
+    EXPECT_EQ(ReadAll(dir / "file"), "kept+");
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe"));
+}
+
 TEST(AtomicFile, DamagedFilesGoAsideUnderDatedNamesNeverReplaced)
 {
     VaskTest::TempDir dir;

@@ -3,8 +3,10 @@
 #include "FileSizeLimit.h"
 #include "TestApp.h"
 #include "support/FileContents.h"
+#include "support/PipeReads.h"
 
 #include <filesystem>
+#include <sys/stat.h>
 
 using namespace Vask;
 using namespace VaskTest;
@@ -83,6 +85,22 @@ TEST_F(AppFiles, ReadingAFailedBufferKeepsItsContent)
     unsigned char bytes[] = {1, 2, 3};
     buffer.SetData(bytes, 3);
     EXPECT_FALSE(app.ReadBufferFromFile(home / "missing", &buffer));
+    EXPECT_EQ(buffer.GetDataLen(), 3);
+}
+
+// A pipe no one writes in a file's place: neither the check nor the read waits on it, and the
+// read fails, keeping the buffer.
+TEST_F(AppFiles, APipeIsNotWaitedOn)
+{
+    const std::string path = home / "game_center.dat";
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    Buffer buffer;
+    unsigned char bytes[] = {1, 2, 3};
+    buffer.SetData(bytes, 3);
+    bool read = true;
+    EXPECT_TRUE(EndsWithoutAWriter(path, [&] { app.FileExists(path); }));
+    EXPECT_TRUE(EndsWithoutAWriter(path, [&] { read = app.ReadBufferFromFile(path, &buffer); }));
+    EXPECT_FALSE(read);
     EXPECT_EQ(buffer.GetDataLen(), 3);
 }
 

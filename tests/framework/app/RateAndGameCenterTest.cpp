@@ -5,9 +5,11 @@
 
 #include "TestApp.h"
 #include "support/FileContents.h"
+#include "support/PipeReads.h"
 
 #include <chrono>
 #include <filesystem>
+#include <sys/stat.h>
 
 using namespace Vask;
 using namespace VaskTest;
@@ -248,19 +250,50 @@ TEST_F(GameCenter, PlayerNeverSignedInEndsTheSequence)
     EXPECT_FALSE(fs::exists(LocalGameCenter::AchievementsPath()));
 }
 
-TEST_F(GameCenter, ADamagedAchievementFileIsKept)
+// A damaged store, a pipe no one writes and a store larger than any written (white space after a
+// whole store): none is waited on, each is logged, none is saved over.
+TEST_F(GameCenter, DamagedUnreadableAndHugeAchievementFilesAreKept)
 {
     fs::create_directories(home / "documents");
-    WriteFile(LocalGameCenter::AchievementsPath(), "{broken");
-    VaskGameCenter center;
-    testing::internal::CaptureStdout();
-    center.authenticateLocalPlayer();
-    center.reportAchievementWithIdentifier("skelv.first_win");
-    std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("Damaged achievements file"), std::string::npos) << out;
-    EXPECT_TRUE(IsGameCenterAchievementsLoaded()) << "marked loaded whatever the outcome";
-    EXPECT_FALSE(center.isGameCenterAchievementAvailable());
-    EXPECT_EQ(ReadFile(LocalGameCenter::AchievementsPath()), "{broken");
+    const std::string path = LocalGameCenter::AchievementsPath();
+    std::string huge = R"({"skelv.old": 50})";
+    huge.resize(LocalGameCenter::kMaxFileSize + 1, ' ');
+    const struct
+    {
+        const char* what;
+        std::string bytes; // empty: a pipe
+        std::string logged;
+    } cases[] = {
+        {"damaged", "{broken", "Damaged achievements file"},
+        {"pipe", "", "Cannot read " + path},
+        {"huge", huge, "larger than"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove(path);
+        if (c.bytes.empty())
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        else
+            WriteFile(path, c.bytes);
+        AppDidSyncWithGameCenterAchievements();
+        VaskGameCenter center;
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(EndsWithoutAWriter(path,
+                                       [&]
+                                       {
+                                           center.authenticateLocalPlayer();
+                                           center.reportAchievementWithIdentifier("skelv.first_win");
+                                       }));
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find(c.logged), std::string::npos) << out;
+        EXPECT_TRUE(IsGameCenterAchievementsLoaded()) << "marked loaded whatever the outcome";
+        EXPECT_FALSE(center.isGameCenterAchievementAvailable());
+        if (c.bytes.empty())
+            EXPECT_TRUE(fs::is_fifo(path));
+        else
+            EXPECT_TRUE(ReadFile(path) == c.bytes) << "kept as it was";
+    }
 }
 
 TEST_F(GameCenter, FreeFunctionsReachTheSharedSession)
