@@ -10,6 +10,7 @@
 #include "content/ZipIn.h"
 #include "framework/core/VaskCommon.h"
 #include "framework/core/Win32Emulation.h"
+#include "platform/AtomicFile.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -111,9 +112,8 @@ bool Archive::LoadFromFile(const std::wstring& path)
     mError.clear();
     // A regular file only, opened without waiting: a pipe in its place fails at once.
     const std::string name = VaskCommon::WStringToUTF8String(path);
-    const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat info = {};
-    FILE* file = fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? fdopen(fd, "rb") : nullptr;
+    const int fd = OpenRegularFileForReading(name);
+    FILE* file = fd >= 0 ? fdopen(fd, "rb") : nullptr;
     if (!file)
     {
         if (fd >= 0)

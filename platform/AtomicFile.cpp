@@ -262,10 +262,14 @@ std::optional<std::vector<uint8_t>> ReadRegularFile(const std::string& path, siz
     return data;
 }
 
-int OpenRegularFileForWriting(const std::string& path, int flags, unsigned mode)
+namespace
 {
-    // O_NONBLOCK makes a pipe without a reader fail at once; a regular file ignores it.
-    const int fd = open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, mode_t(mode));
+
+// Opens `path` with `flags` (never waiting: O_NONBLOCK makes a pipe without a peer fail at once,
+// a regular file ignores it) and keeps the descriptor only for a regular file.
+int OpenRegularFile(const std::string& path, int flags, unsigned mode)
+{
+    const int fd = open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode_t(mode));
     if (fd < 0)
         return -1;
     struct stat info = {};
@@ -279,6 +283,18 @@ int OpenRegularFileForWriting(const std::string& path, int flags, unsigned mode)
     close(fd);
     errno = failure;
     return -1;
+}
+
+} // namespace
+
+int OpenRegularFileForReading(const std::string& path)
+{
+    return OpenRegularFile(path, O_RDONLY, 0);
+}
+
+int OpenRegularFileForWriting(const std::string& path, int flags, unsigned mode)
+{
+    return OpenRegularFile(path, flags | O_NOFOLLOW, mode);
 }
 
 bool WriteAllBytes(int fd, const void* data, size_t size)

@@ -60,6 +60,9 @@ FileRead ReadExistingFile(const std::string& path, size_t maxSize, std::string& 
 // when the folder exists afterwards.
 bool MakeDirectories(const std::string& dir, unsigned mode = 0755);
 
+// Opens the regular file at `path` for reading (O_CLOEXEC). Never waits: a pipe, a device or a
+// folder in its place is refused at once. The descriptor, or -1 with errno set.
+int OpenRegularFileForReading(const std::string& path);
 // Opens the regular file at `path` for writing: `flags` (O_WRONLY with O_CREAT, O_TRUNC, O_APPEND
 // as wanted) get O_NOFOLLOW and O_CLOEXEC, and a file it creates the permission bits `mode`.
 // Never waits: a pipe in its place is refused at once. The descriptor, or -1 with errno set when
