@@ -118,6 +118,8 @@ void CheckSettings(const fs::path& folder)
     const FileRead read = ReadPlayerFile(path, Preferences::kMaxFileSize, text);
     if (read == FileRead::Failed)
         Problem(path, "settings cannot be read");
+    else if (read == FileRead::TooLarge)
+        Problem(path, "settings larger than any the game writes");
     else if (read == FileRead::Done && !nlohmann::json::parse(text, nullptr, false).is_object())
         Problem(path, "settings do not parse");
 }

@@ -111,6 +111,8 @@ TEST_F(CheckPlayerFiles, EachSpoiltFileIsReported)
          settings.string() + ": settings cannot be read"},
         {"a pipe for the settings", [&] { MakePipe(settings); },
          settings.string() + ": settings cannot be read"},
+        {"settings of a sparse gigabyte", [&] { fs::resize_file(settings, uintmax_t(1) << 30); },
+         settings.string() + ": settings larger than any the game writes"},
         {"settings that are no object", [&] { WriteFile(settings, "[1]"); },
          settings.string() + ": settings do not parse"},
         {"damaged settings kept aside", [&] { WriteFile(settings.string() + ".damaged-2025-03-04", "{"); },
