@@ -293,6 +293,8 @@ void SpeechBubble::RefreshImage()
     piece(BL, shiftX, y, W(BL), H(BL));
     piece(B, shiftX + W(BL), y, w, H(B));
     piece(BR, shiftX + W(BL) + w, y, W(BR), H(BR));
+    mBodyPiece = TRect<int>(shiftX, shiftY, extents.mWidth, extents.mHeight);
+    mArrowPiece = TRect<int>();
 
     // The arrow; a side pointer is kept along its side and the bubble moves to keep the tip.
     const float ax = float(shiftX) + mTipPos.x;
@@ -302,11 +304,13 @@ void SpeechBubble::RefreshImage()
     {
     case 5:
     case 6:
-        piece(TP, int(ax), int(ay), W(TP), H(TP));
+        mArrowPiece = TRect<int>(int(ax), int(ay), W(TP), H(TP));
+        piece(TP, mArrowPiece.mX, mArrowPiece.mY, W(TP), H(TP));
         break;
     case 7:
     case 8:
-        piece(BP, int(ax), int(float(shiftY - H(BP)) + mTipPos.y), W(BP), H(BP));
+        mArrowPiece = TRect<int>(int(ax), int(float(shiftY - H(BP)) + mTipPos.y), W(BP), H(BP));
+        piece(BP, mArrowPiece.mX, mArrowPiece.mY, W(BP), H(BP));
         break;
     case 1:
     case 2:
@@ -320,8 +324,8 @@ void SpeechBubble::RefreshImage()
         const int high = shiftY + H(TR) + h - (mArrowPlacement % 2 == 1 ? 25 : 0);
         const int clamped = ClampRange(top, low, high);
         d = clamped - top;
-        const int x = left ? int(ax) : int(ax - float(W(RP)));
-        piece(p, x, clamped, W(p), H(p));
+        mArrowPiece = TRect<int>(left ? int(ax) : int(ax - float(W(RP))), clamped, W(p), H(p));
+        piece(p, mArrowPiece.mX, clamped, W(p), H(p));
         break;
     }
     default:
@@ -392,6 +396,24 @@ TRect<int> SpeechBubble::GetCoveredRect()
     if (mImage == nullptr)
         return GetExtents();
     return ImageRect(0, 0, 0);
+}
+
+TRect<int> SpeechBubble::GetBodyRect()
+{
+    const TRect<int> image = GetCoveredRect();
+    if (mImage == nullptr)
+        return image;
+    return TRect<int>(image.mX + mBodyPiece.mX, image.mY + mBodyPiece.mY, mBodyPiece.mWidth,
+                      mBodyPiece.mHeight);
+}
+
+TRect<int> SpeechBubble::GetArrowRect()
+{
+    const TRect<int> image = GetCoveredRect();
+    if (mImage == nullptr || mArrowPiece.mWidth <= 0 || mArrowPiece.mHeight <= 0)
+        return TRect<int>();
+    return TRect<int>(image.mX + mArrowPiece.mX, image.mY + mArrowPiece.mY, mArrowPiece.mWidth,
+                      mArrowPiece.mHeight);
 }
 
 void SpeechBubble::Draw(Graphics* g, int x, int y)

@@ -66,6 +66,10 @@ class SpeechBubble
     // The area the bubble covers once fully shown, arrow included; renders it first when needed,
     // since rendering can move the frame to keep a side arrow's tip on its target.
     TRect<int> GetCoveredRect();
+    // The parts of the covered rectangle the picture fills once fully shown: the body, and the
+    // arrow (empty without one); rendered first when needed, like the covered rectangle.
+    TRect<int> GetBodyRect();
+    TRect<int> GetArrowRect();
 
     void Update();
     // Renders the frame, arrow and text into the bubble's image.
@@ -103,6 +107,9 @@ class SpeechBubble
     Color mTextColor;
     int mPadX;
     int mPadY;
+    // Where the rendered image holds the body and the arrow.
+    TRect<int> mBodyPiece;
+    TRect<int> mArrowPiece;
 
   private:
     enum Piece

@@ -111,7 +111,8 @@ TEST_F(SpeechBubbleDraw, APointerPastItsLimitIsClampedAndTheBubbleFollows)
 
 // The area a bubble covers, measured before it was ever updated (as the progress screen measures
 // a comment before keeping it), holds every pixel it then draws and its arrow's tip: a pointer
-// beside, below or clamped along the frame included.
+// beside, above, below or clamped along the frame included. It parts into the body and the
+// arrow: each pixel drawn lies in one of them.
 TEST_F(SpeechBubbleDraw, TheCoveredRectHoldsAllItDrawsArrowIncluded)
 {
     struct Case
@@ -121,9 +122,8 @@ TEST_F(SpeechBubbleDraw, TheCoveredRectHoldsAllItDrawsArrowIncluded)
         const char* png;
     };
     const Case cases[] = {
-        {2, 40, 150, 0, "speech_cover_left.png"},
-        {4, 300, 150, 0, "speech_cover_right.png"},
-        {7, 150, 230, 0, "speech_cover_below.png"},
+        {2, 40, 150, 0, "speech_cover_left.png"},      {4, 300, 150, 0, "speech_cover_right.png"},
+        {6, 300, 60, 0, "speech_cover_above.png"},     {7, 150, 230, 0, "speech_cover_below.png"},
         {1, 60, 280, 200, "speech_cover_clamped.png"},
     };
     for (const Case& c : cases)
@@ -132,6 +132,8 @@ TEST_F(SpeechBubbleDraw, TheCoveredRectHoldsAllItDrawsArrowIncluded)
         bubble.SetText(L"Well played, that was a fine shot!", *FONT_PLAIN, Color(0, 0, 0));
         bubble.Move(c.x, c.y, c.placement, 0, c.offsetY);
         const TRect<int> covered = bubble.GetCoveredRect();
+        const TRect<int> body = bubble.GetBodyRect();
+        const TRect<int> arrow = bubble.GetArrowRect();
         // The tip lies on the covered area's edge or within it.
         EXPECT_TRUE(c.x >= covered.mX - 1 && c.x <= covered.mX + covered.mWidth && c.y >= covered.mY - 1 &&
                     c.y <= covered.mY + covered.mHeight)
@@ -144,13 +146,19 @@ TEST_F(SpeechBubbleDraw, TheCoveredRectHoldsAllItDrawsArrowIncluded)
         g.FillRect(0, 0, kWidth, kHeight);
         bubble.Draw(&g, 0, 0);
         const Pixels px = SaveAndRead(c.png);
-        int outside = 0, inside = 0;
+        int outside = 0, inside = 0, inArrow = 0, outsideParts = 0;
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
                 if (px.At(x, y) != kBackground)
+                {
                     ++(covered.Contains(x, y) ? inside : outside);
+                    if (!body.Contains(x, y))
+                        ++(arrow.Contains(x, y) ? inArrow : outsideParts);
+                }
         EXPECT_GT(inside, 400) << c.png;
         EXPECT_EQ(outside, 0) << c.png;
+        EXPECT_GT(inArrow, 20) << c.png << " the arrow";
+        EXPECT_EQ(outsideParts, 0) << c.png << " outside the body and the arrow";
     }
 }
 
