@@ -167,6 +167,8 @@ class ProgressScreen : public Widget, public ButtonListener
     std::vector<TRect<int>> KeptClear() const;
     // Then the other bubbles: those in the other slots and those going.
     std::vector<TRect<int>> OtherBubbles(int stage) const;
+    // The same bubbles' pictures: each one's body and arrow.
+    std::vector<TRect<int>> OtherPictures(int stage) const;
     // Moves the bubble beside the stage's frame, on the side and at the width (the side towards
     // the room's middle and the full width first) where it covers least; answers what it still
     // covers.

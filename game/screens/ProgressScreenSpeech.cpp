@@ -46,6 +46,9 @@ constexpr int kTipGap = 2;
 constexpr int kPlateShadow = 1;
 // How far a bubble keeps from the room's edges: nearer counts as leaving it.
 constexpr int kEdgeMargin = 8;
+// The clear wall a bubble's picture, body and arrow, keeps around the other bubbles' pictures,
+// so that each reads as its own master's.
+constexpr int kBubbleGap = 10;
 // Sides tried for a bubble, after the master's own; narrower bodies are tried after every side.
 constexpr SpeechBubble::EArrowPlacement kSides[] = {2, 1, 4, 3, 7, 8, 5, 6};
 constexpr int kWidthSteps[] = {12, 11, 10, 9, 8, 6, 5, 4, 3};
@@ -481,6 +484,25 @@ std::vector<TRect<int>> ProgressScreen::OtherBubbles(int stage) const
     return taken;
 }
 
+std::vector<TRect<int>> ProgressScreen::OtherPictures(int stage) const
+{
+    std::vector<TRect<int>> pictures;
+    const auto add = [&](SpeechBubble* bubble)
+    {
+        if (bubble == nullptr || (bubble->IsHidden() && !bubble->IsStatePending()))
+            return;
+        pictures.push_back(bubble->GetBodyRect());
+        const TRect<int> arrow = bubble->GetArrowRect();
+        if (arrow.mWidth > 0)
+            pictures.push_back(arrow);
+    };
+    for (int other = 0; other < kStages; ++other)
+        if (other != stage)
+            add(mBubbles[size_t(other)]);
+    std::for_each(mHidingBubbles.begin(), mHidingBubbles.end(), add);
+    return pictures;
+}
+
 int ProgressScreen::PlaceBubble(SpeechBubble& bubble, int stage, SpeechBubble::EArrowPlacement preferred)
 {
     const int s = Scale();
@@ -492,9 +514,12 @@ int ProgressScreen::PlaceBubble(SpeechBubble& bubble, int stage, SpeechBubble::E
     // Words stay readable, the trophies on show and the way back free: a bubble keeps inside the
     // room and clear of the nameplates, the trophies and the link wherever it can, then clear of
     // every other bubble (a reveal's comment that cannot is left out, as one over a comment before
-    // it), before anything else is weighed.
+    // it), then a gap of wall away from their pictures, before anything else is weighed.
     const std::vector<TRect<int>> kept = KeptClear();
     const std::vector<TRect<int>> others = OtherBubbles(stage);
+    std::vector<TRect<int>> crowded;
+    for (TRect<int> picture : OtherPictures(stage))
+        crowded.push_back(picture.Inflate(kBubbleGap * s, kBubbleGap * s));
     // A bubble over another master's picture hides that master: the frames count four times
     // (once among the obstacles, three times here).
     std::vector<TRect<int>> frames;
@@ -505,12 +530,13 @@ int ProgressScreen::PlaceBubble(SpeechBubble& bubble, int stage, SpeechBubble::E
             frames.push_back(picture.Inflate(kFrameBorder * s, kFrameBorder * s));
     }
     // What the bubble covers of those (four times what it comes nearer the room's edges than their
-    // margin by); then whatever its body covers of the room's furniture and frames. The band its
-    // tail crosses is left out but for the other bubbles: the tail is narrow and leans to the
-    // speaker's own frame, while the band runs the body's whole width under the neighbouring
-    // frames and plates.
-    using Cover = std::tuple<int, int, int>;
-    const auto cover = [&](const TRect<int>& r, SpeechBubble::EArrowPlacement side)
+    // margin by); then what its body and arrow take of the gaps around the other bubbles'; then
+    // whatever its body covers of the room's furniture and frames. The band its tail crosses is
+    // left out but for the other bubbles: the tail is narrow and leans to the speaker's own frame,
+    // while the band runs the body's whole width under the neighbouring frames and plates.
+    using Cover = std::tuple<int, int, int, int>;
+    const auto cover = [&](const TRect<int>& r, const TRect<int>& drawnBody, const TRect<int>& arrow,
+                           SpeechBubble::EArrowPlacement side)
     {
         const TRect<int> body = WithoutTailBand(r, side);
         int words = 4 * (r.mWidth * r.mHeight - OverlapArea(r, room));
@@ -519,12 +545,15 @@ int ProgressScreen::PlaceBubble(SpeechBubble& bubble, int stage, SpeechBubble::E
         int bubbles = 0;
         for (const TRect<int>& other : others)
             bubbles += OverlapArea(r, other);
+        int near = 0;
+        for (const TRect<int>& other : crowded)
+            near += OverlapArea(drawnBody, other) + OverlapArea(arrow, other);
         int area = 0;
         for (const TRect<int>& obstacle : obstacles)
             area += OverlapArea(body, obstacle);
         for (const TRect<int>& picture : frames)
             area += 3 * OverlapArea(body, picture);
-        return Cover(words, bubbles, area);
+        return Cover(words, bubbles, near, area);
     };
     // The tip lands a number of eighths along the frame's side, tried from the middle outwards,
     // never at a corner: a tip there reads as pointing between two frames.
@@ -541,9 +570,9 @@ int ProgressScreen::PlaceBubble(SpeechBubble& bubble, int stage, SpeechBubble::E
     const auto slideSign = [](SpeechBubble::EArrowPlacement side) {
         return side == 5 || side == 7 ? 1 : side == 6 || side == 8 ? -1 : 0;
     };
-    Cover best(-1, -1, -1);
+    Cover best(-1, -1, -1, -1);
     int bestSide = preferred, bestWidth = PROGRESS_SPEECH_TEXT_MAX_W, bestEighth = 4, bestSlide = 0;
-    const Cover clear(0, 0, 0);
+    const Cover clear(0, 0, 0, 0);
     for (int step : kWidthSteps)
     {
         const int width = PROGRESS_SPEECH_TEXT_MAX_W * step / kWidthSteps[0];
@@ -554,15 +583,21 @@ int ProgressScreen::PlaceBubble(SpeechBubble& bubble, int stage, SpeechBubble::E
             const TPoint<int> middle = tipFor(side, 4);
             bubble.Move(middle.mX, middle.mY, side, TailShift(side), 0);
             const TRect<int> covered = bubble.GetCoveredRect();
+            const TRect<int> body = bubble.GetBodyRect();
+            const TRect<int> arrow = bubble.GetArrowRect();
             const int q = slideSign(side) * covered.mWidth / 4;
             const int corner = CornerSlide(side, int(bubble.GetAttachPoint().x), covered.mWidth);
             for (int eighth : {4, 3, 5, 2, 6, 7, 1})
                 for (int slide : {0, q, 2 * q, corner})
                 {
                     const TPoint<int> tip = tipFor(side, eighth);
-                    TRect<int> moved = covered;
-                    moved.Offset(tip.mX - middle.mX - slide, tip.mY - middle.mY);
-                    const Cover area = cover(moved, side);
+                    // The body moves aside with the slide; the arrow stays on the tip.
+                    const int dx = tip.mX - middle.mX, dy = tip.mY - middle.mY;
+                    TRect<int> moved = covered, movedBody = body, movedArrow = arrow;
+                    moved.Offset(dx - slide, dy);
+                    movedBody.Offset(dx - slide, dy);
+                    movedArrow.Offset(dx, dy);
+                    const Cover area = cover(moved, movedBody, movedArrow, side);
                     if (std::get<0>(best) < 0 || area < best)
                     {
                         best = area;
@@ -581,7 +616,7 @@ int ProgressScreen::PlaceBubble(SpeechBubble& bubble, int stage, SpeechBubble::E
     bubble.SetTextMaxWidth(bestWidth);
     const TPoint<int> tip = tipFor(bestSide, bestEighth);
     bubble.Move(tip.mX, tip.mY, bestSide, TailShift(bestSide) + bestSlide, 0);
-    return std::get<0>(best) + std::get<1>(best) + std::get<2>(best);
+    return std::get<0>(best) + std::get<1>(best) + std::get<3>(best);
 }
 
 void ProgressScreen::Greet(int stage)
@@ -715,6 +750,20 @@ void ProgressScreen::StartTrophyRevealComments(int trophy)
         if (i > 0)
             delay += 20 + int(random() % 15);
         ShowSpeech(GetStageForCharacter(kept[i].first), kept[i].second, -1, delay, false);
+    }
+    // Each bubble was placed knowing only those said before it: once all are there, each is placed
+    // again among all the others, in the order said. None moves onto another (its place is still
+    // free), but the gaps open where the wall has room.
+    for (const auto& comment : kept)
+    {
+        const int stage = GetStageForCharacter(comment.first);
+        SpeechBubble* bubble = mBubbles[size_t(stage)];
+        if (bubble == nullptr || PortraitRect(stage).mWidth <= 0)
+            continue;
+        int x = 0, y = 0;
+        SpeechBubble::EArrowPlacement arrow = 0;
+        GetPortraitSpeechInfo(stage, x, y, arrow);
+        PlaceBubble(*bubble, stage, arrow);
     }
 }
 

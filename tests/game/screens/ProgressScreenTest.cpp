@@ -8,6 +8,7 @@
 #include "game/BoardFixture.h"
 #include "game/Catalogue/Resources.h"
 #include "game/CentredPictureCases.h"
+#include "game/DisplayFrameTest.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/GameWidgetsFixture.h"
 #include "game/SkelvanderApp.h"
@@ -16,11 +17,13 @@
 #include "game/records/PlayerDataFixture.h"
 #include "game/records/PlayerInfo.h"
 #include "game/records/StageThemes.h"
+#include "platform/PlatformEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -586,6 +589,88 @@ TEST_F(ProgressScreenTest, PortraitGeometryByMasterAndScale)
     }
     ResetLayoutConstantsForTesting();
 }
+
+// The masters' comments on a room trophy as the room says them: the bundle's speech face and
+// bubble art and the masters' own lines, at a display size of the parameter.
+class ProgressComments : public VaskTest::DisplayFrameTest
+{
+  protected:
+    void SetUp() override
+    {
+        OpenBundle({"LoadingThread", "TrophyRoomDusklen"});
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        SetGameLevelPack(1);
+        PlatformEnvironment::SetDisplaySize(GetParam().height, GetParam().width);
+        mApp = std::make_unique<ProgressApp>();
+        mApp->SetImageService(mSession.GetApp().GetImageService());
+        mApp->mCharacterMgr->Load();
+        // Two portraits hung and the all-clear trophy still to reveal.
+        mProfile.mMaxStage[1] = 11 + 2;
+        mProfile.mProgressPortrait = 2;
+        mProfile.mRoomTrophiesWon[ETROPHY_CLEARED] = 1;
+        mApp->mPlayerInfo = &mProfile;
+    }
+    void TearDown() override
+    {
+        if (mApp != nullptr)
+            mApp->mPlayerInfo = nullptr;
+        mApp.reset();
+        SetGameLevelPack(0);
+        PlatformEnvironment::SetDisplaySize(320, 480);
+        DisplayFrameTest::TearDown();
+    }
+
+    PlayerInfo mProfile;
+    std::unique_ptr<ProgressApp> mApp;
+};
+
+// However the comments fall, the bubbles said together stand a clear gap apart, so that each
+// reads as its own master's: 10 pixels of wall between any two of their pictures, body or arrow.
+TEST_P(ProgressComments, BubblesSaidTogetherKeepAClearGap)
+{
+    ProgressScreen screen(mApp.get(), ProgressScreen::CLOSE_TO_MAIN_MENU);
+    ASSERT_EQ(screen.mState, ProgressScreen::STATE_SEEKING_TROPHY);
+    screen.SetState(ProgressScreen::STATE_REVEALING_TROPHY);
+    // How far apart two rectangles stand: the larger of the gaps across and down.
+    const auto apart = [](const TRect<int>& a, const TRect<int>& b)
+    {
+        return std::max(std::max(b.mX - (a.mX + a.mWidth), a.mX - (b.mX + b.mWidth)),
+                        std::max(b.mY - (a.mY + a.mHeight), a.mY - (b.mY + b.mHeight)));
+    };
+    for (unsigned order = 1; order <= 12; ++order)
+    {
+        for (SpeechBubble*& b : screen.mBubbles)
+        {
+            delete b;
+            b = nullptr;
+        }
+        srandom(order);
+        screen.StartTrophyRevealComments(ETROPHY_CLEARED);
+        std::vector<std::vector<TRect<int>>> said;
+        for (SpeechBubble* b : screen.mBubbles)
+            if (b != nullptr)
+            {
+                said.push_back({b->GetBodyRect()});
+                if (b->GetArrowRect().mWidth > 0)
+                    said.back().push_back(b->GetArrowRect());
+            }
+        ASSERT_GE(said.size(), 3u) << "a crowd of comments, order " << order;
+        for (size_t i = 0; i < said.size(); ++i)
+            for (size_t j = i + 1; j < said.size(); ++j)
+                for (const TRect<int>& a : said[i])
+                    for (const TRect<int>& b : said[j])
+                        EXPECT_GE(apart(a, b), 10)
+                            << "order " << order << ": (" << a.mX << "," << a.mY << " " << a.mWidth << "x"
+                            << a.mHeight << ") near (" << b.mX << "," << b.mY << " " << b.mWidth << "x"
+                            << b.mHeight << ")";
+    }
+}
+
+// At 480 x 320, where the comments crowd the room most.
+INSTANTIATE_TEST_SUITE_P(Small, ProgressComments,
+                         ::testing::Values(VaskTest::DisplaySize{480, 320, "480x320/"}),
+                         VaskTest::DisplaySizeName);
 
 } // namespace
 
