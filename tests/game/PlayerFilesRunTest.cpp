@@ -358,15 +358,18 @@ TEST_F(PlayerFilesRun, ADamagedNumberInASavedGameIsToldAndKeptAside)
         EXPECT_TRUE(Run(kContinue)) << "no crash, a clean exit:\n" << ReadBytes(mDir / "run.txt");
 
         const std::map<std::string, std::string> after = Contents();
-        EXPECT_EQ(after.count(file + kAside) ? after.at(file + kAside) : "<none>", bytes)
+        EXPECT_TRUE(after.count(file + kAside) != 0 && after.at(file + kAside) == bytes)
             << "kept aside whole";
-        EXPECT_EQ(after.count(file), 0u);
+        EXPECT_EQ(after.count(file), 0u) << "nothing saved over it";
         const std::vector<std::string> messages = Messages();
-        ASSERT_EQ(messages.size(), 1u) << ReadBytes(mDir / "run.txt");
-        EXPECT_NE(messages[0].find("Save Game Error: The save game file was corrupt.  It is kept as: "
-                                   "userdata/arcade1.sav.damaged-2025-03-04"),
-                  std::string::npos)
-            << messages[0];
+        if (messages.size() != 1)
+            ADD_FAILURE() << "told " << messages.size() << " times, not once:\n"
+                          << ReadBytes(mDir / "run.txt");
+        else
+            EXPECT_NE(messages[0].find("Save Game Error: The save game file was corrupt.  It is kept as: "
+                                       "userdata/arcade1.sav.damaged-2025-03-04"),
+                      std::string::npos)
+                << messages[0];
     }
 }
 

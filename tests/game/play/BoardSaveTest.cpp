@@ -219,7 +219,8 @@ TEST_F(BoardSaveTest, ADamagedNumberFailsTheLoadAndLeavesNothingHalfRead)
             std::vector<uint8_t> bytes = Snapshot();
             Buffer buffer;
             buffer.SetData(bytes.data(), int(bytes.size()));
-            EXPECT_FALSE(mBoard->Record().LoadGame(buffer)) << c.name << " " << damaged;
+            // Stops at once when loaded: a launcher turned that far would never settle its aim.
+            ASSERT_FALSE(mBoard->Record().LoadGame(buffer)) << c.name << " " << damaged;
             EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.empty()) << c.name;
             EXPECT_FALSE(mBoard->Texts()->AnyActive()) << c.name;
             mBoard->UpdateObjects(false);
