@@ -39,6 +39,8 @@ void PlayField::ClearObjects()
     ListWalk<BallList>::BeforeClear(mBallWalks, mBalls);
     ListWalk<ObjectList>::BeforeClear(mObjectWalks, mObjects);
     Hole::UnlinkExits({mObjects.begin(), mObjects.end()});
+    // The collision manager points at the objects: it lets go of them before they go.
+    mCollisionMgr->Clear();
     mBalls.clear();
     mObjects.clear();
 }

@@ -4,6 +4,7 @@
 #include "game/Field/PlayField.h"
 
 #include "game/Field/Ball.h"
+#include "game/Field/CollisionMgr.h"
 #include "game/Field/Hole.h"
 #include "tests/game/Field/WatchedHole.h"
 
@@ -149,7 +150,8 @@ TEST_F(PlayFieldTest, TheBucketIsTheFreeBallHoleOfTheBaseLevel)
     EXPECT_EQ(mField.GetBucket(), nullptr);
 }
 
-// Holes exiting at each other keep each other alive; clearing the field lets them go.
+// Holes exiting at each other keep each other alive; clearing the field lets them go, and the
+// collision world holds none of them after (the next object added is paired with nothing gone).
 TEST_F(PlayFieldTest, ClearingTheFieldFreesHolesWhoseExitsLoop)
 {
     struct Case
@@ -179,6 +181,9 @@ TEST_F(PlayFieldTest, ClearingTheFieldFreesHolesWhoseExitsLoop)
         mField.ClearObjects();
         EXPECT_FALSE(firstAlive);
         EXPECT_FALSE(secondAlive);
+        EXPECT_TRUE(mField.mCollisionMgr->mEndPointsX.empty());
+        EXPECT_TRUE(mField.mCollisionMgr->mEndPointsY.empty());
+        EXPECT_TRUE(mField.mCollisionMgr->mPairs.empty());
     }
 }
 
