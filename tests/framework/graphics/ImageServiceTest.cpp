@@ -176,7 +176,9 @@ TEST(ImageServicePacking, FourBitsAChannelInPlace)
             std::vector<uint32_t> buffer = pixels;
             ASSERT_TRUE(ImageService::ConvertPixels(buffer.data(), start, count, PixelFormat_RGBA4444));
             std::vector<uint16_t> words(count);
-            std::memcpy(words.data(), reinterpret_cast<const uint8_t*>(buffer.data()) + 2 * start, 2 * count);
+            if (count > 0)
+                std::memcpy(words.data(), reinterpret_cast<const uint8_t*>(buffer.data()) + 2 * start,
+                            2 * count);
             for (size_t i = 0; i < count; ++i)
                 ASSERT_EQ(words[i], expected(pixels[start + i])) << "pixel " << start + i;
             // Pixels whose bytes lie wholly outside the words written are as they were.
