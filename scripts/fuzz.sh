@@ -46,7 +46,7 @@ mkdir -p "$work" "$artifacts"
 # caches and the fuzzer's own data the default alone takes a run past its 512 MB limit while the
 # live heap stays near 30 MB.
 export ASAN_OPTIONS="abort_on_error=1:quarantine_size_mb=64:${ASAN_OPTIONS:-}"
-export LSAN_OPTIONS="suppressions=$VASK_ROOT/cmake/LsanSuppressions.txt:print_suppressions=0:${LSAN_OPTIONS:-}"
+export LSAN_OPTIONS="suppressions=$VASK_ROOT/cmake/LsanSuppressions.txt:print_suppressions=0:intercept_tls_get_addr=0:${LSAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}"
 cd "$FUZZ_DIR/fuzz"
 exec "$FUZZ_DIR/fuzz/$TARGET" -max_total_time=$((MINUTES * 60)) -rss_limit_mb=512 \

@@ -14,7 +14,7 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export EGL_PLATFORM="${EGL_PLATFORM:-surfaceless}"
 # The tools run by hand below get the system libraries' leak suppressions that CTest gives every
 # test of a sanitizer tree (cmake/SanitizerTestEnv.cmake.in); options already set still win.
-export LSAN_OPTIONS="suppressions=$VASK_ROOT/cmake/LsanSuppressions.txt:print_suppressions=0:${LSAN_OPTIONS:-}"
+export LSAN_OPTIONS="suppressions=$VASK_ROOT/cmake/LsanSuppressions.txt:print_suppressions=0:intercept_tls_get_addr=0:${LSAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$VASK_JOBS"
 
