@@ -9,7 +9,9 @@
 #include "game/ui/SpotlightEffect.h"
 
 #include <array>
+#include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -110,6 +112,8 @@ class ProgressScreen : public Widget, public ButtonListener
     void DrawPortraitPost(Graphics* g, int stage, float alpha);
     // The nameplate under a stage's frame (scaled layout pixels).
     static TRect<int> NamePlateRect(int stage);
+    // The wall clock on the right wall's lower row, in the room's pixels.
+    static TRect<int> ClockRect();
     // Engraves the plate under the stage's frame at `alpha`: the master's name when the portrait
     // hangs, "???" while the curtain still hides the master.
     void DrawNamePlate(Graphics* g, int stage, bool hangs, float alpha);
@@ -143,7 +147,15 @@ class ProgressScreen : public Widget, public ButtonListener
     bool mSpawnHelix; // this update's helix spawn flag
 
     std::array<SpeechBubble*, kStages> mBubbles; // owned; null: nobody speaks there
-    std::vector<SpeechBubble*> mHidingBubbles;   // owned
+    // A bubble's picture as drawn at a text width and from a side, its arrow's tip at (0, 0):
+    // placing tries each often, and drawing one takes its text's layout.
+    struct BubbleShape
+    {
+        TRect<int> covered, body, arrow;
+        int attachX = 0;
+    };
+    std::map<std::tuple<const SpeechBubble*, int, int>, BubbleShape> mBubbleShapes;
+    std::vector<SpeechBubble*> mHidingBubbles; // owned
     int mIdleTimer;
     std::vector<int> mStageOrder;
     std::array<std::vector<int>, kStages> mLineOrder;
@@ -169,10 +181,31 @@ class ProgressScreen : public Widget, public ButtonListener
     std::vector<TRect<int>> OtherBubbles(int stage) const;
     // The same bubbles' pictures: each one's body and arrow.
     std::vector<TRect<int>> OtherPictures(int stage) const;
+    // What a bubble's place costs, most weighty first: words off the room or over what is kept
+    // clear, cover of other bubbles, the clock left partly in view, cover of the gaps around other
+    // bubbles' pictures, and of the furniture and frames (those of masters speaking most).
+    using BubbleCost = std::array<int, 5>;
+    // Where a bubble stands: its text width and where its arrow's tip lands, from which side.
+    struct BubblePlace
+    {
+        int width = 0;
+        int tipX = 0;
+        int tipY = 0;
+        SpeechBubble::EArrowPlacement side = 0;
+        int shift = 0;
+    };
     // Moves the bubble beside the stage's frame, on the side and at the width (the side towards
     // the room's middle and the full width first) where it covers least; answers what it still
-    // covers.
-    int PlaceBubble(SpeechBubble& bubble, int stage, SpeechBubble::EArrowPlacement preferred);
+    // covers, and where it stands in `place`.
+    BubbleCost PlaceBubble(SpeechBubble& bubble, int stage, SpeechBubble::EArrowPlacement preferred,
+                           BubblePlace* place = nullptr);
+    static void MoveBubble(SpeechBubble& bubble, const BubblePlace& place);
+    const BubbleShape& ShapeOf(SpeechBubble& bubble, int width, SpeechBubble::EArrowPlacement side);
+    // Places the first `lifted` of the comments' bubbles (stages, all on show) one after the other
+    // in that order, among the rest standing at their `places`, then each of all again among the
+    // others until none moves; answers the places and their whole cost.
+    BubbleCost ArrangeBubbles(const std::vector<int>& stages, size_t lifted,
+                              std::vector<BubblePlace>& places);
 };
 
 } // namespace Vask

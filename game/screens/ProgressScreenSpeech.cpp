@@ -39,6 +39,9 @@ const TRect<int> kTable(174, 198, 132, 86);
 // The wall candles between the rows of frames: a bubble keeps clear of them, so both stay lit.
 const TRect<int> kLeftCandle(12, 104, 18, 38);
 const TRect<int> kRightCandle(450, 104, 18, 38);
+// The wall clock in the place of a frame on the right wall's lower row: a bubble covers all of
+// it or none, never leaving a sliver of its rim beside the bubble.
+const TRect<int> kClock(378, 218, 28, 28);
 // The gilt frame around a portrait's image, and the gap between a frame and a bubble's tip.
 constexpr int kFrameBorder = 4;
 constexpr int kTipGap = 2;
@@ -52,6 +55,8 @@ constexpr int kBubbleGap = 10;
 // Sides tried for a bubble, after the master's own; narrower bodies are tried after every side.
 constexpr SpeechBubble::EArrowPlacement kSides[] = {2, 1, 4, 3, 7, 8, 5, 6};
 constexpr int kWidthSteps[] = {12, 11, 10, 9, 8, 6, 5, 4, 3};
+// How many times the comments said together are placed again among each other, at most.
+constexpr int kArrangeRounds = 4;
 
 int OverlapArea(const TRect<int>& a, const TRect<int>& b)
 {
@@ -371,6 +376,12 @@ void ProgressScreen::SetUpPortraitReveal(int stage)
     mParticles.mDuration = kPortraitDuration;
 }
 
+TRect<int> ProgressScreen::ClockRect()
+{
+    const int s = Scale();
+    return TRect<int>(kClock.mX * s, kClock.mY * s, kClock.mWidth * s, kClock.mHeight * s);
+}
+
 void ProgressScreen::DeleteBubble(SpeechBubble*& bubble)
 {
     delete bubble;
@@ -393,6 +404,8 @@ SpeechBubble* ProgressScreen::ShowSpeech(int stage, const std::wstring& text, in
     GetPortraitSpeechInfo(stage, x, y, arrow);
 
     auto* bubble = new SpeechBubble();
+    // Shapes kept under this address were a deleted bubble's.
+    std::erase_if(mBubbleShapes, [&](const auto& entry) { return std::get<0>(entry.first) == bubble; });
     bubble->SetFontPadding(DUSKLEN_TROPHY_ROOM_SPEECH_BUBBLE_PAD_X, DUSKLEN_TROPHY_ROOM_SPEECH_BUBBLE_PAD_Y);
     bubble->SetTextMaxWidth(PROGRESS_SPEECH_TEXT_MAX_W);
     bubble->SetFitWidth(true);
@@ -503,7 +516,9 @@ std::vector<TRect<int>> ProgressScreen::OtherPictures(int stage) const
     return pictures;
 }
 
-int ProgressScreen::PlaceBubble(SpeechBubble& bubble, int stage, SpeechBubble::EArrowPlacement preferred)
+ProgressScreen::BubbleCost ProgressScreen::PlaceBubble(SpeechBubble& bubble, int stage,
+                                                       SpeechBubble::EArrowPlacement preferred,
+                                                       BubblePlace* place)
 {
     const int s = Scale();
     TRect<int> frame = PortraitRect(stage);
@@ -529,12 +544,25 @@ int ProgressScreen::PlaceBubble(SpeechBubble& bubble, int stage, SpeechBubble::E
         if (other != stage && picture.mWidth > 0)
             frames.push_back(picture.Inflate(kFrameBorder * s, kFrameBorder * s));
     }
+    const TRect<int> clock = ClockRect();
+    // The frames of the masters speaking now: a bubble over one hides who says the other words.
+    std::vector<TRect<int>> speakers;
+    for (int other = 0; other < kStages; ++other)
+    {
+        const SpeechBubble* said = mBubbles[size_t(other)];
+        TRect<int> picture = PortraitRect(other);
+        if (other != stage && picture.mWidth > 0 && said != nullptr &&
+            (!said->IsHidden() || said->IsStatePending()))
+            speakers.push_back(picture.Inflate(kFrameBorder * s, kFrameBorder * s));
+    }
     // What the bubble covers of those (four times what it comes nearer the room's edges than their
-    // margin by); then what its body and arrow take of the gaps around the other bubbles'; then
-    // whatever its body covers of the room's furniture and frames. The band its tail crosses is
-    // left out but for the other bubbles: the tail is narrow and leans to the speaker's own frame,
-    // while the band runs the body's whole width under the neighbouring frames and plates.
-    using Cover = std::tuple<int, int, int, int>;
+    // margin by); then what it leaves of the clock when it covers some (a sliver of the rim beside
+    // a bubble reads as a fault); then what its body and arrow take of the gaps around the other
+    // bubbles'; then whatever its body covers of the room's furniture and frames, a speaking
+    // master's frame four times more. The band its tail crosses is left out but for the other
+    // bubbles, the clock and the speakers: the tail is narrow and leans to the speaker's own
+    // frame, while the band runs the body's whole width under the neighbouring frames and plates.
+    using Cover = BubbleCost;
     const auto cover = [&](const TRect<int>& r, const TRect<int>& drawnBody, const TRect<int>& arrow,
                            SpeechBubble::EArrowPlacement side)
     {
@@ -553,7 +581,12 @@ int ProgressScreen::PlaceBubble(SpeechBubble& bubble, int stage, SpeechBubble::E
             area += OverlapArea(body, obstacle);
         for (const TRect<int>& picture : frames)
             area += 3 * OverlapArea(body, picture);
-        return Cover(words, bubbles, near, area);
+        for (const TRect<int>& picture : speakers)
+            area += 4 * (OverlapArea(drawnBody, picture) + OverlapArea(arrow, picture));
+        const int onClock = OverlapArea(drawnBody, clock) + OverlapArea(arrow, clock);
+        const int sliver = onClock > 0 ? std::max(0, clock.mWidth * clock.mHeight - onClock) : 0;
+        area += onClock;
+        return Cover{words, bubbles, sliver, near, area};
     };
     // The tip lands a number of eighths along the frame's side, tried from the middle outwards,
     // never at a corner: a tip there reads as pointing between two frames.
@@ -570,23 +603,23 @@ int ProgressScreen::PlaceBubble(SpeechBubble& bubble, int stage, SpeechBubble::E
     const auto slideSign = [](SpeechBubble::EArrowPlacement side) {
         return side == 5 || side == 7 ? 1 : side == 6 || side == 8 ? -1 : 0;
     };
-    Cover best(-1, -1, -1, -1);
+    Cover best{-1, -1, -1, -1, -1};
     int bestSide = preferred, bestWidth = PROGRESS_SPEECH_TEXT_MAX_W, bestEighth = 4, bestSlide = 0;
-    const Cover clear(0, 0, 0, 0);
+    const Cover clear{0, 0, 0, 0, 0};
     for (int step : kWidthSteps)
     {
         const int width = PROGRESS_SPEECH_TEXT_MAX_W * step / kWidthSteps[0];
-        bubble.SetTextMaxWidth(width);
         for (SpeechBubble::EArrowPlacement side : sides)
         {
-            // Rendered once per side and width; the other tips only move the rectangle.
+            // Drawn once per side and width; the other tips only move the rectangle.
             const TPoint<int> middle = tipFor(side, 4);
-            bubble.Move(middle.mX, middle.mY, side, TailShift(side), 0);
-            const TRect<int> covered = bubble.GetCoveredRect();
-            const TRect<int> body = bubble.GetBodyRect();
-            const TRect<int> arrow = bubble.GetArrowRect();
+            const BubbleShape& shape = ShapeOf(bubble, width, side);
+            TRect<int> covered = shape.covered, body = shape.body, arrow = shape.arrow;
+            covered.Offset(middle.mX, middle.mY);
+            body.Offset(middle.mX, middle.mY);
+            arrow.Offset(middle.mX, middle.mY);
             const int q = slideSign(side) * covered.mWidth / 4;
-            const int corner = CornerSlide(side, int(bubble.GetAttachPoint().x), covered.mWidth);
+            const int corner = CornerSlide(side, shape.attachX, covered.mWidth);
             for (int eighth : {4, 3, 5, 2, 6, 7, 1})
                 for (int slide : {0, q, 2 * q, corner})
                 {
@@ -598,7 +631,7 @@ int ProgressScreen::PlaceBubble(SpeechBubble& bubble, int stage, SpeechBubble::E
                     movedBody.Offset(dx - slide, dy);
                     movedArrow.Offset(dx, dy);
                     const Cover area = cover(moved, movedBody, movedArrow, side);
-                    if (std::get<0>(best) < 0 || area < best)
+                    if (best[0] < 0 || area < best)
                     {
                         best = area;
                         bestSide = side;
@@ -613,10 +646,84 @@ int ProgressScreen::PlaceBubble(SpeechBubble& bubble, int stage, SpeechBubble::E
         if (best == clear)
             break;
     }
-    bubble.SetTextMaxWidth(bestWidth);
     const TPoint<int> tip = tipFor(bestSide, bestEighth);
-    bubble.Move(tip.mX, tip.mY, bestSide, TailShift(bestSide) + bestSlide, 0);
-    return std::get<0>(best) + std::get<1>(best) + std::get<3>(best);
+    const BubblePlace chosen{bestWidth, tip.mX, tip.mY, bestSide, TailShift(bestSide) + bestSlide};
+    MoveBubble(bubble, chosen);
+    if (place != nullptr)
+        *place = chosen;
+    return best;
+}
+
+const ProgressScreen::BubbleShape& ProgressScreen::ShapeOf(SpeechBubble& bubble, int width,
+                                                           SpeechBubble::EArrowPlacement side)
+{
+    const auto key = std::make_tuple(static_cast<const SpeechBubble*>(&bubble), width, int(side));
+    auto found = mBubbleShapes.find(key);
+    if (found != mBubbleShapes.end())
+        return found->second;
+    // Measured with the tip well inside the positive quarter, where the bubble rounds its
+    // corner's place as it does in the room.
+    constexpr int kAt = 10000;
+    bubble.SetTextMaxWidth(width);
+    bubble.Move(kAt, kAt, side, TailShift(side), 0);
+    BubbleShape shape{bubble.GetCoveredRect(), bubble.GetBodyRect(), bubble.GetArrowRect(),
+                      int(bubble.GetAttachPoint().x)};
+    for (TRect<int>* r : {&shape.covered, &shape.body, &shape.arrow})
+        if (r->mWidth > 0)
+            r->Offset(-kAt, -kAt);
+    return mBubbleShapes.emplace(key, shape).first->second;
+}
+
+void ProgressScreen::MoveBubble(SpeechBubble& bubble, const BubblePlace& place)
+{
+    bubble.SetTextMaxWidth(place.width);
+    bubble.Move(place.tipX, place.tipY, place.side, place.shift, 0);
+}
+
+ProgressScreen::BubbleCost ProgressScreen::ArrangeBubbles(const std::vector<int>& stages, size_t lifted,
+                                                          std::vector<BubblePlace>& places)
+{
+    // The lifted ones are off the wall until placed: each is placed among those before it and
+    // those standing.
+    std::vector<SpeechBubble*> held(stages.size());
+    for (size_t i = 0; i < lifted; ++i)
+        std::swap(held[i], mBubbles[size_t(stages[i])]);
+    places.resize(stages.size());
+    for (size_t i = lifted; i < stages.size(); ++i)
+        MoveBubble(*mBubbles[size_t(stages[i])], places[i]);
+    std::vector<BubbleCost> costs(stages.size());
+    const auto place = [&](size_t i)
+    {
+        const int stage = stages[i];
+        int x = 0, y = 0;
+        SpeechBubble::EArrowPlacement arrow = 0;
+        GetPortraitSpeechInfo(stage, x, y, arrow);
+        const BubblePlace before = places[i];
+        costs[i] = PlaceBubble(*mBubbles[size_t(stage)], stage, arrow, &places[i]);
+        const BubblePlace& after = places[i];
+        return std::tie(before.width, before.tipX, before.tipY, before.side, before.shift) !=
+               std::tie(after.width, after.tipX, after.tipY, after.side, after.shift);
+    };
+    for (size_t i = 0; i < lifted; ++i)
+    {
+        std::swap(held[i], mBubbles[size_t(stages[i])]);
+        place(i);
+    }
+    // Each was placed knowing only those before it: placed again among all the others, in turn,
+    // until none moves (each move lowers what that bubble covers, so few rounds are needed).
+    for (int round = 0; round < kArrangeRounds; ++round)
+    {
+        bool moved = false;
+        for (size_t i = 0; i < stages.size(); ++i)
+            moved = place(i) || moved;
+        if (!moved)
+            break;
+    }
+    BubbleCost total{};
+    for (const BubbleCost& cost : costs)
+        for (size_t k = 0; k < total.size(); ++k)
+            total[k] += cost[k];
+    return total;
 }
 
 void ProgressScreen::Greet(int stage)
@@ -751,20 +858,72 @@ void ProgressScreen::StartTrophyRevealComments(int trophy)
             delay += 20 + int(random() % 15);
         ShowSpeech(GetStageForCharacter(kept[i].first), kept[i].second, -1, delay, false);
     }
-    // Each bubble was placed knowing only those said before it: once all are there, each is placed
-    // again among all the others, in the order said. None moves onto another (its place is still
-    // free), but the gaps open where the wall has room.
+    // Each bubble was placed knowing only those said before it: all are placed again among each
+    // other in a few orders, and the arrangement covering least stays. None moves onto another
+    // where the order said leaves it a free place.
+    std::vector<int> said;
     for (const auto& comment : kept)
     {
         const int stage = GetStageForCharacter(comment.first);
-        SpeechBubble* bubble = mBubbles[size_t(stage)];
-        if (bubble == nullptr || PortraitRect(stage).mWidth <= 0)
-            continue;
-        int x = 0, y = 0;
-        SpeechBubble::EArrowPlacement arrow = 0;
-        GetPortraitSpeechInfo(stage, x, y, arrow);
-        PlaceBubble(*bubble, stage, arrow);
+        if (mBubbles[size_t(stage)] != nullptr && PortraitRect(stage).mWidth > 0)
+            said.push_back(stage);
     }
+    // Orders tried: as said, the upper row's first, the lower row's first, backwards, and as said
+    // from each later bubble on (the first ones placed take the best of the wall).
+    std::vector<std::vector<int>> orders{said};
+    const auto row = [](int stage) { return PortraitRect(stage).mY; };
+    orders.push_back(said);
+    std::stable_sort(orders.back().begin(), orders.back().end(),
+                     [&](int a, int b) { return row(a) < row(b); });
+    orders.push_back(said);
+    std::stable_sort(orders.back().begin(), orders.back().end(),
+                     [&](int a, int b) { return row(a) > row(b); });
+    orders.emplace_back(said.rbegin(), said.rend());
+    for (size_t first = 1; first < said.size(); ++first)
+    {
+        orders.push_back(said);
+        std::rotate(orders.back().begin(), orders.back().begin() + long(first), orders.back().end());
+    }
+    std::vector<BubblePlace> best;
+    std::vector<int> bestOrder;
+    BubbleCost bestCost{};
+    for (const std::vector<int>& order : orders)
+    {
+        std::vector<BubblePlace> places;
+        const BubbleCost cost = ArrangeBubbles(order, order.size(), places);
+        if (best.empty() || cost < bestCost)
+        {
+            best = places;
+            bestOrder = order;
+            bestCost = cost;
+        }
+    }
+    // Then two at a time lifted and placed again, either first, the others standing: one bubble
+    // may take the other's place and leave it a better one, which neither finds alone.
+    for (size_t a = 0; a < bestOrder.size(); ++a)
+        for (size_t b = 0; b < bestOrder.size(); ++b)
+        {
+            if (a == b)
+                continue;
+            std::vector<int> order{bestOrder[a], bestOrder[b]};
+            std::vector<BubblePlace> places{best[a], best[b]};
+            for (size_t i = 0; i < bestOrder.size(); ++i)
+                if (i != a && i != b)
+                {
+                    order.push_back(bestOrder[i]);
+                    places.push_back(best[i]);
+                }
+            const BubbleCost cost = ArrangeBubbles(order, 2, places);
+            if (cost < bestCost)
+            {
+                best = places;
+                bestOrder = order;
+                bestCost = cost;
+            }
+        }
+    for (size_t i = 0; i < bestOrder.size(); ++i)
+        MoveBubble(*mBubbles[size_t(bestOrder[i])], best[i]);
+    mBubbleShapes.clear();
 }
 
 void ProgressScreen::UpdateBubbles()

@@ -621,6 +621,10 @@ constexpr int kPortraitW = 32, kPortraitH = 44;
 constexpr int kGridColumns[6] = {16, 68, 120, 328, 380, 432};
 constexpr int kGridRows[2] = {28, 210};
 constexpr int kClockColumn = 4, kClockRow = 1;
+// The clock hangs a little towards the inner frame and smaller than a frame: a speech bubble
+// beside the outer frame, its tail reaching that frame, then covers it whole instead of leaving
+// a sliver of its rim showing (the progress screen's kClock).
+constexpr double kClockShift = -4, kClockRadius = 14;
 constexpr double kHoleX = 240, kHoleY = 216;
 constexpr double kTableLeft = 191, kTableFloorY = 292;
 constexpr double kMantelY = 92;
@@ -1249,7 +1253,7 @@ void NightRoom(cairo_t* cr, double w, double h)
         {
             const double x = kGridColumns[column], y = kGridRows[row];
             if (row == kClockRow && column == kClockColumn)
-                WallClock(cr, x + kPortraitW / 2.0, y + kPortraitH / 2.0, kPortraitW / 2.0 + 3);
+                WallClock(cr, x + kClockShift + kPortraitW / 2.0, y + kPortraitH / 2.0, kClockRadius);
             else
             {
                 PictureLight(cr, x, y);

@@ -621,6 +621,18 @@ class ProgressComments : public VaskTest::DisplayFrameTest
         DisplayFrameTest::TearDown();
     }
 
+    // The comments on the all-clear trophy, said together in the order the seed shuffles them.
+    static void SayTogether(ProgressScreen& screen, unsigned seed)
+    {
+        for (SpeechBubble*& b : screen.mBubbles)
+        {
+            delete b;
+            b = nullptr;
+        }
+        srandom(seed);
+        screen.StartTrophyRevealComments(ETROPHY_CLEARED);
+    }
+
     PlayerInfo mProfile;
     std::unique_ptr<ProgressApp> mApp;
 };
@@ -640,13 +652,7 @@ TEST_P(ProgressComments, BubblesSaidTogetherKeepAClearGap)
     };
     for (unsigned order = 1; order <= 12; ++order)
     {
-        for (SpeechBubble*& b : screen.mBubbles)
-        {
-            delete b;
-            b = nullptr;
-        }
-        srandom(order);
-        screen.StartTrophyRevealComments(ETROPHY_CLEARED);
+        SayTogether(screen, order);
         std::vector<std::vector<TRect<int>>> said;
         for (SpeechBubble* b : screen.mBubbles)
             if (b != nullptr)
@@ -667,9 +673,45 @@ TEST_P(ProgressComments, BubblesSaidTogetherKeepAClearGap)
     }
 }
 
-// At 480 x 320, where the comments crowd the room most.
+// The clock shows whole beside the comments or hides whole under one: no sliver of its rim
+// peeks out beside a bubble or its tail.
+TEST_P(ProgressComments, TheClockShowsWholeOrNotAtAll)
+{
+    ProgressScreen screen(mApp.get(), ProgressScreen::CLOSE_TO_MAIN_MENU);
+    screen.SetState(ProgressScreen::STATE_REVEALING_TROPHY);
+    const TRect<int> clock = ProgressScreen::ClockRect();
+    ASSERT_GT(clock.mWidth, 0);
+    const int cx = clock.mX + clock.mWidth / 2, cy = clock.mY + clock.mHeight / 2, r = clock.mWidth / 2;
+    for (unsigned order = 1; order <= 12; ++order)
+    {
+        SayTogether(screen, order);
+        for (SpeechBubble* b : screen.mBubbles)
+        {
+            if (b == nullptr)
+                continue;
+            const TRect<int> body = b->GetBodyRect(), arrow = b->GetArrowRect();
+            int disc = 0, covered = 0;
+            for (int y = clock.mY; y < clock.mY + clock.mHeight; ++y)
+                for (int x = clock.mX; x < clock.mX + clock.mWidth; ++x)
+                    if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r)
+                    {
+                        ++disc;
+                        covered += body.Contains(x, y) || (arrow.mWidth > 0 && arrow.Contains(x, y)) ? 1 : 0;
+                    }
+            EXPECT_TRUE(covered == 0 || covered == disc)
+                << "order " << order << ": " << covered << " of the clock's " << disc
+                << " pixels covered by (" << body.mX << "," << body.mY << " " << body.mWidth << "x"
+                << body.mHeight << ")";
+        }
+    }
+}
+
+// At 480 x 320, where the comments crowd the room most, and at 960 x 640 with its own text sizes.
 INSTANTIATE_TEST_SUITE_P(Small, ProgressComments,
                          ::testing::Values(VaskTest::DisplaySize{480, 320, "480x320/"}),
+                         VaskTest::DisplaySizeName);
+INSTANTIATE_TEST_SUITE_P(Large, ProgressComments,
+                         ::testing::Values(VaskTest::DisplaySize{960, 640, "960x640/"}),
                          VaskTest::DisplaySizeName);
 
 } // namespace
