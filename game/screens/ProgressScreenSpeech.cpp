@@ -58,6 +58,12 @@ constexpr int kWidthSteps[] = {12, 11, 10, 9, 8, 6, 5, 4, 3};
 // How many times the comments said together are placed again among each other, at most.
 constexpr int kArrangeRounds = 4;
 
+// A bubble hidden with nothing pending: done speaking, and not about to start.
+bool Gone(const SpeechBubble& bubble)
+{
+    return bubble.IsHidden() && !bubble.IsStatePending();
+}
+
 int OverlapArea(const TRect<int>& a, const TRect<int>& b)
 {
     if (!a.Intersects(b))
@@ -487,7 +493,7 @@ std::vector<TRect<int>> ProgressScreen::OtherBubbles(int stage) const
     std::vector<TRect<int>> taken;
     const auto add = [&](SpeechBubble* bubble)
     {
-        if (bubble != nullptr && (!bubble->IsHidden() || bubble->IsStatePending()))
+        if (bubble != nullptr && !Gone(*bubble))
             taken.push_back(bubble->GetCoveredRect());
     };
     for (int other = 0; other < kStages; ++other)
@@ -502,7 +508,7 @@ std::vector<TRect<int>> ProgressScreen::OtherPictures(int stage) const
     std::vector<TRect<int>> pictures;
     const auto add = [&](SpeechBubble* bubble)
     {
-        if (bubble == nullptr || (bubble->IsHidden() && !bubble->IsStatePending()))
+        if (bubble == nullptr || Gone(*bubble))
             return;
         pictures.push_back(bubble->GetBodyRect());
         const TRect<int> arrow = bubble->GetArrowRect();
@@ -551,8 +557,7 @@ ProgressScreen::BubbleCost ProgressScreen::PlaceBubble(SpeechBubble& bubble, int
     {
         const SpeechBubble* said = mBubbles[size_t(other)];
         TRect<int> picture = PortraitRect(other);
-        if (other != stage && picture.mWidth > 0 && said != nullptr &&
-            (!said->IsHidden() || said->IsStatePending()))
+        if (other != stage && picture.mWidth > 0 && said != nullptr && !Gone(*said))
             speakers.push_back(picture.Inflate(kFrameBorder * s, kFrameBorder * s));
     }
     // What the bubble covers of those (four times what it comes nearer the room's edges than their
@@ -933,14 +938,14 @@ void ProgressScreen::UpdateBubbles()
         if (bubble == nullptr)
             continue;
         bubble->Update();
-        if (bubble->IsHidden() && !bubble->IsStatePending())
+        if (Gone(*bubble))
             DeleteBubble(bubble);
     }
     for (size_t i = 0; i < mHidingBubbles.size();)
     {
         SpeechBubble* bubble = mHidingBubbles[i];
         bubble->Update();
-        if (bubble->IsHidden() && !bubble->IsStatePending())
+        if (Gone(*bubble))
         {
             delete bubble;
             mHidingBubbles.erase(mHidingBubbles.begin() + long(i));
