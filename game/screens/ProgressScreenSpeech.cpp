@@ -542,7 +542,9 @@ ProgressScreen::BubbleCost ProgressScreen::PlaceBubble(SpeechBubble& bubble, int
     for (TRect<int> picture : OtherPictures(stage))
         crowded.push_back(picture.Inflate(kBubbleGap * s, kBubbleGap * s));
     // A bubble over another master's picture hides that master: the frames count four times
-    // (once among the obstacles, three times here).
+    // (once among the obstacles, three times here), and a frame it covers in part more again, most
+    // when half covered, so that a silent master shows whole or hides whole rather than peeking
+    // out beside a bubble.
     std::vector<TRect<int>> frames;
     for (int other = 0; other < kStages; ++other)
     {
@@ -585,7 +587,12 @@ ProgressScreen::BubbleCost ProgressScreen::PlaceBubble(SpeechBubble& bubble, int
         for (const TRect<int>& obstacle : obstacles)
             area += OverlapArea(body, obstacle);
         for (const TRect<int>& picture : frames)
+        {
             area += 3 * OverlapArea(body, picture);
+            const int whole = picture.mWidth * picture.mHeight;
+            const int hidden = std::min(whole, OverlapArea(drawnBody, picture) + OverlapArea(arrow, picture));
+            area += int(16LL * hidden * (whole - hidden) / whole);
+        }
         for (const TRect<int>& picture : speakers)
             area += 4 * (OverlapArea(drawnBody, picture) + OverlapArea(arrow, picture));
         const int onClock = OverlapArea(drawnBody, clock) + OverlapArea(arrow, clock);

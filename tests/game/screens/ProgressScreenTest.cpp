@@ -706,6 +706,40 @@ TEST_P(ProgressComments, TheClockShowsWholeOrNotAtAll)
     }
 }
 
+// A master who is not speaking shows whole or hides whole behind a comment: no part of the
+// portrait peeks out beside a bubble (the frame's lower edge over its nameplate may).
+TEST_P(ProgressComments, ASilentMastersPortraitShowsWholeOrHidesWhole)
+{
+    ProgressScreen screen(mApp.get(), ProgressScreen::CLOSE_TO_MAIN_MENU);
+    screen.SetState(ProgressScreen::STATE_REVEALING_TROPHY);
+    for (unsigned order = 1; order <= 12; ++order)
+    {
+        SayTogether(screen, order);
+        for (int stage = 0; stage < ProgressScreen::kStages; ++stage)
+        {
+            const TRect<int> portrait = ProgressScreen::PortraitRect(stage);
+            if (portrait.mWidth <= 0 || screen.mBubbles[size_t(stage)] != nullptr)
+                continue;
+            int covered = 0;
+            for (int y = portrait.mY; y < portrait.mY + portrait.mHeight; ++y)
+                for (int x = portrait.mX; x < portrait.mX + portrait.mWidth; ++x)
+                    covered += std::any_of(screen.mBubbles.begin(), screen.mBubbles.end(),
+                                           [&](SpeechBubble* b)
+                                           {
+                                               return b != nullptr && (b->GetBodyRect().Contains(x, y) ||
+                                                                       (b->GetArrowRect().mWidth > 0 &&
+                                                                        b->GetArrowRect().Contains(x, y)));
+                                           })
+                                   ? 1
+                                   : 0;
+            const int whole = portrait.mWidth * portrait.mHeight;
+            EXPECT_TRUE(covered == 0 || covered * 20 >= whole * 19)
+                << "order " << order << ": the portrait at (" << portrait.mX << "," << portrait.mY << ") is "
+                << covered * 100 / whole << "% covered";
+        }
+    }
+}
+
 // At 480 x 320, where the comments crowd the room most, and at 960 x 640 with its own text sizes.
 INSTANTIATE_TEST_SUITE_P(Small, ProgressComments,
                          ::testing::Values(VaskTest::DisplaySize{480, 320, "480x320/"}),
