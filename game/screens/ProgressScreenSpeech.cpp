@@ -18,6 +18,7 @@
 #include "game/ui/GameDrawing.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <tuple>
 
@@ -570,35 +571,49 @@ ProgressScreen::BubbleCost ProgressScreen::PlaceBubble(SpeechBubble& bubble, int
     // bubbles, the clock and the speakers: the tail is narrow and leans to the speaker's own
     // frame, while the band runs the body's whole width under the neighbouring frames and plates.
     using Cover = BubbleCost;
+    // Weighed tier by tier: a place whose first tiers already weigh more than `bound`'s can never
+    // be taken, so the rest is not weighed (it answers the heaviest cover).
     const auto cover = [&](const TRect<int>& r, const TRect<int>& drawnBody, const TRect<int>& arrow,
-                           SpeechBubble::EArrowPlacement side)
+                           SpeechBubble::EArrowPlacement side, const Cover& bound)
     {
+        Cover c{};
+        const auto beyond = [&](long tiers)
+        {
+            return bound[0] >= 0 && std::lexicographical_compare(bound.begin(), bound.begin() + tiers,
+                                                                 c.begin(), c.begin() + tiers);
+        };
+        const Cover heaviest{INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX};
         const TRect<int> body = WithoutTailBand(r, side);
-        int words = 4 * (r.mWidth * r.mHeight - OverlapArea(r, room));
+        c[0] = 4 * (r.mWidth * r.mHeight - OverlapArea(r, room));
         for (const TRect<int>& clear : kept)
-            words += OverlapArea(body, clear);
-        int bubbles = 0;
+            c[0] += OverlapArea(body, clear);
+        if (beyond(1))
+            return heaviest;
         for (const TRect<int>& other : others)
-            bubbles += OverlapArea(r, other);
-        int near = 0;
+            c[1] += OverlapArea(r, other);
+        if (beyond(2))
+            return heaviest;
+        const int onClock = OverlapArea(drawnBody, clock) + OverlapArea(arrow, clock);
+        c[2] = onClock > 0 ? std::max(0, clock.mWidth * clock.mHeight - onClock) : 0;
+        if (beyond(3))
+            return heaviest;
         for (const TRect<int>& other : crowded)
-            near += OverlapArea(drawnBody, other) + OverlapArea(arrow, other);
-        int area = 0;
+            c[3] += OverlapArea(drawnBody, other) + OverlapArea(arrow, other);
+        if (beyond(4))
+            return heaviest;
         for (const TRect<int>& obstacle : obstacles)
-            area += OverlapArea(body, obstacle);
+            c[4] += OverlapArea(body, obstacle);
         for (const TRect<int>& picture : frames)
         {
-            area += 3 * OverlapArea(body, picture);
+            c[4] += 3 * OverlapArea(body, picture);
             const int whole = picture.mWidth * picture.mHeight;
             const int hidden = std::min(whole, OverlapArea(drawnBody, picture) + OverlapArea(arrow, picture));
-            area += int(16LL * hidden * (whole - hidden) / whole);
+            c[4] += int(16LL * hidden * (whole - hidden) / whole);
         }
         for (const TRect<int>& picture : speakers)
-            area += 4 * (OverlapArea(drawnBody, picture) + OverlapArea(arrow, picture));
-        const int onClock = OverlapArea(drawnBody, clock) + OverlapArea(arrow, clock);
-        const int sliver = onClock > 0 ? std::max(0, clock.mWidth * clock.mHeight - onClock) : 0;
-        area += onClock;
-        return Cover{words, bubbles, sliver, near, area};
+            c[4] += 4 * (OverlapArea(drawnBody, picture) + OverlapArea(arrow, picture));
+        c[4] += onClock;
+        return c;
     };
     // The tip lands a number of eighths along the frame's side, tried from the middle outwards,
     // never at a corner: a tip there reads as pointing between two frames.
@@ -642,7 +657,7 @@ ProgressScreen::BubbleCost ProgressScreen::PlaceBubble(SpeechBubble& bubble, int
                     moved.Offset(dx - slide, dy);
                     movedBody.Offset(dx - slide, dy);
                     movedArrow.Offset(dx, dy);
-                    const Cover area = cover(moved, movedBody, movedArrow, side);
+                    const Cover area = cover(moved, movedBody, movedArrow, side, best);
                     if (best[0] < 0 || area < best)
                     {
                         best = area;

@@ -229,13 +229,11 @@ void SpeechBubble::setState(EState state, int delay)
     }
 }
 
-void SpeechBubble::RefreshImage()
+void SpeechBubble::RefreshLayout()
 {
     mImageDirty = false;
-    delete mImage;
-    mImage = nullptr;
+    mPictureDirty = true;
     ensureMins();
-    const int w = mBodyWidth;
     const int h = mBodyHeight;
     int shiftX = 0, shiftY = 0, extraW = 0, extraH = 0;
     switch (mArrowPlacement)
@@ -260,12 +258,66 @@ void SpeechBubble::RefreshImage()
         break;
     }
     const TRect<int> extents = GetExtents();
-    const int imageW = extents.mWidth + extraW;
-    const int imageH = extents.mHeight + extraH;
-    if (imageW <= 0 || imageH <= 0)
+    mImageWidth = extents.mWidth + extraW;
+    mImageHeight = extents.mHeight + extraH;
+    if (mImageWidth <= 0 || mImageHeight <= 0)
+    {
+        mImageWidth = mImageHeight = 0;
         return;
+    }
+    mBodyPiece = TRect<int>(shiftX, shiftY, extents.mWidth, extents.mHeight);
+    mArrowPiece = TRect<int>();
+
+    // The arrow; a side pointer is kept along its side and the bubble moves to keep the tip.
+    const float ax = float(shiftX) + mTipPos.x;
+    const float ay = float(shiftY) + mTipPos.y;
+    int d = 0;
+    switch (mArrowPlacement)
+    {
+    case 5:
+    case 6:
+        mArrowPiece = TRect<int>(int(ax), int(ay), W(TP), H(TP));
+        break;
+    case 7:
+    case 8:
+        mArrowPiece = TRect<int>(int(ax), int(float(shiftY - H(BP)) + mTipPos.y), W(BP), H(BP));
+        break;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    {
+        const bool left = mArrowPlacement <= 2;
+        const Piece p = left ? LP : RP;
+        const int top = int(ay - float(H(p)));
+        const int low = shiftY + H(TR) - 5;
+        const int high = shiftY + H(TR) + h - (mArrowPlacement % 2 == 1 ? 25 : 0);
+        const int clamped = ClampRange(top, low, high);
+        d = clamped - top;
+        mArrowPiece = TRect<int>(left ? int(ax) : int(ax - float(W(RP))), clamped, W(p), H(p));
+        break;
+    }
+    default:
+        break;
+    }
+    mTipPos.y += float(d);
+    mY -= d;
+}
+
+void SpeechBubble::RefreshImage()
+{
+    if (mImageDirty)
+        RefreshLayout();
+    mPictureDirty = false;
+    delete mImage;
+    mImage = nullptr;
+    if (mImageWidth <= 0 || mImageHeight <= 0)
+        return;
+    const int w = mBodyWidth;
+    const int h = mBodyHeight;
+    const int shiftX = mBodyPiece.mX, shiftY = mBodyPiece.mY;
     mImage = new MemoryImage();
-    mImage->Create(imageW, imageH, PixelFormat_RGBA8888);
+    mImage->Create(mImageWidth, mImageHeight, PixelFormat_RGBA8888);
     Graphics g(mImage);
     // Nearest sampling: stretched pieces take no colour from their neighbours in the atlas.
     g.SetFastStretch(true);
@@ -293,46 +345,13 @@ void SpeechBubble::RefreshImage()
     piece(BL, shiftX, y, W(BL), H(BL));
     piece(B, shiftX + W(BL), y, w, H(B));
     piece(BR, shiftX + W(BL) + w, y, W(BR), H(BR));
-    mBodyPiece = TRect<int>(shiftX, shiftY, extents.mWidth, extents.mHeight);
-    mArrowPiece = TRect<int>();
 
-    // The arrow; a side pointer is kept along its side and the bubble moves to keep the tip.
-    const float ax = float(shiftX) + mTipPos.x;
-    const float ay = float(shiftY) + mTipPos.y;
-    int d = 0;
-    switch (mArrowPlacement)
-    {
-    case 5:
-    case 6:
-        mArrowPiece = TRect<int>(int(ax), int(ay), W(TP), H(TP));
-        piece(TP, mArrowPiece.mX, mArrowPiece.mY, W(TP), H(TP));
-        break;
-    case 7:
-    case 8:
-        mArrowPiece = TRect<int>(int(ax), int(float(shiftY - H(BP)) + mTipPos.y), W(BP), H(BP));
-        piece(BP, mArrowPiece.mX, mArrowPiece.mY, W(BP), H(BP));
-        break;
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    {
-        const bool left = mArrowPlacement <= 2;
-        const Piece p = left ? LP : RP;
-        const int top = int(ay - float(H(p)));
-        const int low = shiftY + H(TR) - 5;
-        const int high = shiftY + H(TR) + h - (mArrowPlacement % 2 == 1 ? 25 : 0);
-        const int clamped = ClampRange(top, low, high);
-        d = clamped - top;
-        mArrowPiece = TRect<int>(left ? int(ax) : int(ax - float(W(RP))), clamped, W(p), H(p));
-        piece(p, mArrowPiece.mX, clamped, W(p), H(p));
-        break;
-    }
-    default:
-        break;
-    }
-    mTipPos.y += float(d);
-    mY -= d;
+    const Piece arrow = mArrowPlacement == 5 || mArrowPlacement == 6   ? TP
+                        : mArrowPlacement == 7 || mArrowPlacement == 8 ? BP
+                        : mArrowPlacement == 1 || mArrowPlacement == 2 ? LP
+                                                                       : RP;
+    if (mArrowPiece.mWidth > 0 && mArrowPiece.mHeight > 0)
+        piece(arrow, mArrowPiece.mX, mArrowPiece.mY, mArrowPiece.mWidth, mArrowPiece.mHeight);
 
     if (!mText.empty() && mFont != nullptr)
     {
@@ -350,7 +369,7 @@ void SpeechBubble::RefreshImage()
 
 void SpeechBubble::Update()
 {
-    if (mImage == nullptr || mImageDirty)
+    if (mImage == nullptr || mImageDirty || mPictureDirty)
         RefreshImage();
     if (mPendingDelay > 0 && --mPendingDelay == 0)
         setState(mPendingState, 0);
@@ -385,15 +404,14 @@ TRect<int> SpeechBubble::ImageRect(int x, int y, double offset) const
     int top = int(mY + y + offset);
     if (mArrowPlacement == 5 || mArrowPlacement == 6)
         top -= H(TL);
-    return TRect<int>(left, top, mImage != nullptr ? mImage->GetWidth() : 0,
-                      mImage != nullptr ? mImage->GetHeight() : 0);
+    return TRect<int>(left, top, mImageWidth, mImageHeight);
 }
 
 TRect<int> SpeechBubble::GetCoveredRect()
 {
-    if (mImage == nullptr || mImageDirty)
-        RefreshImage();
-    if (mImage == nullptr)
+    if (mImageDirty)
+        RefreshLayout();
+    if (mImageWidth <= 0)
         return GetExtents();
     return ImageRect(0, 0, 0);
 }
@@ -401,7 +419,7 @@ TRect<int> SpeechBubble::GetCoveredRect()
 TRect<int> SpeechBubble::GetBodyRect()
 {
     const TRect<int> image = GetCoveredRect();
-    if (mImage == nullptr)
+    if (mImageWidth <= 0)
         return image;
     return TRect<int>(image.mX + mBodyPiece.mX, image.mY + mBodyPiece.mY, mBodyPiece.mWidth,
                       mBodyPiece.mHeight);
@@ -410,7 +428,7 @@ TRect<int> SpeechBubble::GetBodyRect()
 TRect<int> SpeechBubble::GetArrowRect()
 {
     const TRect<int> image = GetCoveredRect();
-    if (mImage == nullptr || mArrowPiece.mWidth <= 0 || mArrowPiece.mHeight <= 0)
+    if (mImageWidth <= 0 || mArrowPiece.mWidth <= 0 || mArrowPiece.mHeight <= 0)
         return TRect<int>();
     return TRect<int>(image.mX + mArrowPiece.mX, image.mY + mArrowPiece.mY, mArrowPiece.mWidth,
                       mArrowPiece.mHeight);
@@ -418,7 +436,11 @@ TRect<int> SpeechBubble::GetArrowRect()
 
 void SpeechBubble::Draw(Graphics* g, int x, int y)
 {
-    if (mState == STATE_HIDDEN || mImage == nullptr)
+    if (mState == STATE_HIDDEN)
+        return;
+    if (mImageDirty || mPictureDirty)
+        RefreshImage();
+    if (mImage == nullptr)
         return;
     const bool hiding = mState == STATE_HIDING;
     const double alpha = hiding ? mHideAlpha.GetOutVal() : mShowAlpha.GetOutVal();

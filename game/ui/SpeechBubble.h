@@ -63,16 +63,20 @@ class SpeechBubble
     TRect<int> GetExtents() const;
     // The arrow's tip relative to the frame's top-left corner.
     VaskVector2 GetAttachPoint() const { return mTipPos; }
-    // The area the bubble covers once fully shown, arrow included; renders it first when needed,
-    // since rendering can move the frame to keep a side arrow's tip on its target.
+    // The area the bubble covers once fully shown, arrow included; laid out first when needed,
+    // since laying out can move the frame to keep a side arrow's tip on its target. Measuring
+    // renders nothing: the picture is drawn when the bubble is next updated or drawn.
     TRect<int> GetCoveredRect();
     // The parts of the covered rectangle the picture fills once fully shown: the body, and the
-    // arrow (empty without one); rendered first when needed, like the covered rectangle.
+    // arrow (empty without one); laid out first when needed, like the covered rectangle.
     TRect<int> GetBodyRect();
     TRect<int> GetArrowRect();
 
     void Update();
-    // Renders the frame, arrow and text into the bubble's image.
+    // Places the picture's parts: its size, the body and the arrow in it (and the frame, for a
+    // side arrow kept along its side).
+    void RefreshLayout();
+    // Renders the frame, arrow and text into the bubble's image, laid out first when needed.
     void RefreshImage();
     void Draw(Graphics* g, int x, int y);
 
@@ -86,7 +90,10 @@ class SpeechBubble
     VaskVector2 mTipPos;
     EArrowPlacement mArrowPlacement;
     MemoryImage* mImage;
-    bool mImageDirty;
+    bool mImageDirty;           // the layout, and so the picture, is out of date
+    bool mPictureDirty = false; // laid out since the picture was rendered
+    int mImageWidth = 0;        // the laid-out picture's size (0: nothing to draw)
+    int mImageHeight = 0;
     int mExpireTime;
     EState mPendingState;
     int mPendingDelay;
@@ -107,7 +114,7 @@ class SpeechBubble
     Color mTextColor;
     int mPadX;
     int mPadY;
-    // Where the rendered image holds the body and the arrow.
+    // Where the laid-out picture holds the body and the arrow.
     TRect<int> mBodyPiece;
     TRect<int> mArrowPiece;
 

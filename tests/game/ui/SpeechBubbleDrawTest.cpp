@@ -112,7 +112,8 @@ TEST_F(SpeechBubbleDraw, APointerPastItsLimitIsClampedAndTheBubbleFollows)
 // The area a bubble covers, measured before it was ever updated (as the progress screen measures
 // a comment before keeping it), holds every pixel it then draws and its arrow's tip: a pointer
 // beside, above, below or clamped along the frame included. It parts into the body and the
-// arrow: each pixel drawn lies in one of them.
+// arrow: each pixel drawn lies in one of them. Measuring renders nothing (the progress screen
+// measures hundreds of places at once), and the picture drawn later stands where measured.
 TEST_F(SpeechBubbleDraw, TheCoveredRectHoldsAllItDrawsArrowIncluded)
 {
     struct Case
@@ -134,6 +135,7 @@ TEST_F(SpeechBubbleDraw, TheCoveredRectHoldsAllItDrawsArrowIncluded)
         const TRect<int> covered = bubble.GetCoveredRect();
         const TRect<int> body = bubble.GetBodyRect();
         const TRect<int> arrow = bubble.GetArrowRect();
+        EXPECT_EQ(bubble.mImage, nullptr) << c.png << " rendered to be measured";
         // The tip lies on the covered area's edge or within it.
         EXPECT_TRUE(c.x >= covered.mX - 1 && c.x <= covered.mX + covered.mWidth && c.y >= covered.mY - 1 &&
                     c.y <= covered.mY + covered.mHeight)
@@ -146,6 +148,10 @@ TEST_F(SpeechBubbleDraw, TheCoveredRectHoldsAllItDrawsArrowIncluded)
         g.FillRect(0, 0, kWidth, kHeight);
         bubble.Draw(&g, 0, 0);
         const Pixels px = SaveAndRead(c.png);
+        const TRect<int> drawn = bubble.GetCoveredRect();
+        EXPECT_TRUE(drawn.mX == covered.mX && drawn.mY == covered.mY && drawn.mWidth == covered.mWidth &&
+                    drawn.mHeight == covered.mHeight)
+            << c.png << " moved once drawn";
         int outside = 0, inside = 0, inArrow = 0, outsideParts = 0;
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
