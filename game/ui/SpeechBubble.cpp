@@ -438,7 +438,8 @@ void SpeechBubble::Draw(Graphics* g, int x, int y)
 {
     if (mState == STATE_HIDDEN)
         return;
-    if (mImageDirty || mPictureDirty)
+    // Laid out by a measure since it was last rendered: the picture follows its layout.
+    if (mPictureDirty && !mImageDirty)
         RefreshImage();
     if (mImage == nullptr)
         return;
