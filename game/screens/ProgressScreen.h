@@ -147,8 +147,8 @@ class ProgressScreen : public Widget, public ButtonListener
     bool mSpawnHelix; // this update's helix spawn flag
 
     std::array<SpeechBubble*, kStages> mBubbles; // owned; null: nobody speaks there
-    // A bubble's picture as drawn at a text width and from a side, its arrow's tip at (0, 0):
-    // placing tries each often, and drawing one takes its text's layout.
+    // A bubble's picture as laid out at a text width and from a side, its arrow's tip at (0, 0):
+    // placing tries each often, and laying one out takes its text's layout.
     struct BubbleShape
     {
         TRect<int> covered, body, arrow;
@@ -177,10 +177,9 @@ class ProgressScreen : public Widget, public ButtonListener
     std::vector<TRect<int>> BubbleObstacles(int stage) const;
     // What it keeps clear of first: the nameplates, the trophies on show and the way back.
     std::vector<TRect<int>> KeptClear() const;
-    // Then the other bubbles: those in the other slots and those going.
-    std::vector<TRect<int>> OtherBubbles(int stage) const;
-    // The same bubbles' pictures: each one's body and arrow.
-    std::vector<TRect<int>> OtherPictures(int stage) const;
+    // Then the other bubbles, their pictures and the gaps around them: those in the other slots
+    // and those going.
+    std::vector<SpeechBubble*> OtherBubbles(int stage) const;
     // What a bubble's place costs, most weighty first: words off the room or over what is kept
     // clear, cover of other bubbles, the clock left partly in view, cover of the gaps around other
     // bubbles' pictures, and of the furniture and frames (those of masters speaking most).

@@ -411,8 +411,9 @@ SpeechBubble* ProgressScreen::ShowSpeech(int stage, const std::wstring& text, in
     GetPortraitSpeechInfo(stage, x, y, arrow);
 
     auto* bubble = new SpeechBubble();
-    // Shapes kept under this address were a deleted bubble's.
-    std::erase_if(mBubbleShapes, [&](const auto& entry) { return std::get<0>(entry.first) == bubble; });
+    // Shapes are kept for one placing or arrangement at a time; this address may be a deleted
+    // bubble's.
+    mBubbleShapes.clear();
     bubble->SetFontPadding(DUSKLEN_TROPHY_ROOM_SPEECH_BUBBLE_PAD_X, DUSKLEN_TROPHY_ROOM_SPEECH_BUBBLE_PAD_Y);
     bubble->SetTextMaxWidth(PROGRESS_SPEECH_TEXT_MAX_W);
     bubble->SetFitWidth(true);
@@ -488,39 +489,20 @@ std::vector<TRect<int>> ProgressScreen::KeptClear() const
     return kept;
 }
 
-std::vector<TRect<int>> ProgressScreen::OtherBubbles(int stage) const
+std::vector<SpeechBubble*> ProgressScreen::OtherBubbles(int stage) const
 {
     // Every other bubble on show, still to show or still going.
-    std::vector<TRect<int>> taken;
+    std::vector<SpeechBubble*> others;
     const auto add = [&](SpeechBubble* bubble)
     {
         if (bubble != nullptr && !Gone(*bubble))
-            taken.push_back(bubble->GetCoveredRect());
+            others.push_back(bubble);
     };
     for (int other = 0; other < kStages; ++other)
         if (other != stage)
             add(mBubbles[size_t(other)]);
     std::for_each(mHidingBubbles.begin(), mHidingBubbles.end(), add);
-    return taken;
-}
-
-std::vector<TRect<int>> ProgressScreen::OtherPictures(int stage) const
-{
-    std::vector<TRect<int>> pictures;
-    const auto add = [&](SpeechBubble* bubble)
-    {
-        if (bubble == nullptr || Gone(*bubble))
-            return;
-        pictures.push_back(bubble->GetBodyRect());
-        const TRect<int> arrow = bubble->GetArrowRect();
-        if (arrow.mWidth > 0)
-            pictures.push_back(arrow);
-    };
-    for (int other = 0; other < kStages; ++other)
-        if (other != stage)
-            add(mBubbles[size_t(other)]);
-    std::for_each(mHidingBubbles.begin(), mHidingBubbles.end(), add);
-    return pictures;
+    return others;
 }
 
 ProgressScreen::BubbleCost ProgressScreen::PlaceBubble(SpeechBubble& bubble, int stage,
@@ -538,31 +520,32 @@ ProgressScreen::BubbleCost ProgressScreen::PlaceBubble(SpeechBubble& bubble, int
     // every other bubble (a reveal's comment that cannot is left out, as one over a comment before
     // it), then a gap of wall away from their pictures, before anything else is weighed.
     const std::vector<TRect<int>> kept = KeptClear();
-    const std::vector<TRect<int>> others = OtherBubbles(stage);
-    std::vector<TRect<int>> crowded;
-    for (TRect<int> picture : OtherPictures(stage))
-        crowded.push_back(picture.Inflate(kBubbleGap * s, kBubbleGap * s));
+    std::vector<TRect<int>> others, crowded;
+    for (SpeechBubble* other : OtherBubbles(stage))
+    {
+        others.push_back(other->GetCoveredRect());
+        crowded.push_back(other->GetBodyRect().Inflate(kBubbleGap * s, kBubbleGap * s));
+        if (TRect<int> arrow = other->GetArrowRect(); arrow.mWidth > 0)
+            crowded.push_back(arrow.Inflate(kBubbleGap * s, kBubbleGap * s));
+    }
     // A bubble over another master's picture hides that master: the frames count four times
     // (once among the obstacles, three times here), and a frame it covers in part more again, most
     // when half covered, so that a silent master shows whole or hides whole rather than peeking
     // out beside a bubble.
-    std::vector<TRect<int>> frames;
+    // The frames of the masters speaking now too: a bubble over one hides who says the other words.
+    std::vector<TRect<int>> frames, speakers;
     for (int other = 0; other < kStages; ++other)
     {
         TRect<int> picture = PortraitRect(other);
-        if (other != stage && picture.mWidth > 0)
-            frames.push_back(picture.Inflate(kFrameBorder * s, kFrameBorder * s));
+        if (other == stage || picture.mWidth <= 0)
+            continue;
+        const TRect<int> framed = picture.Inflate(kFrameBorder * s, kFrameBorder * s);
+        frames.push_back(framed);
+        const SpeechBubble* said = mBubbles[size_t(other)];
+        if (said != nullptr && !Gone(*said))
+            speakers.push_back(framed);
     }
     const TRect<int> clock = ClockRect();
-    // The frames of the masters speaking now: a bubble over one hides who says the other words.
-    std::vector<TRect<int>> speakers;
-    for (int other = 0; other < kStages; ++other)
-    {
-        const SpeechBubble* said = mBubbles[size_t(other)];
-        TRect<int> picture = PortraitRect(other);
-        if (other != stage && picture.mWidth > 0 && said != nullptr && !Gone(*said))
-            speakers.push_back(picture.Inflate(kFrameBorder * s, kFrameBorder * s));
-    }
     // What the bubble covers of those (four times what it comes nearer the room's edges than their
     // margin by); then what it leaves of the clock when it covers some (a sliver of the rim beside
     // a bubble reads as a fault); then what its body and arrow take of the gaps around the other
@@ -638,7 +621,7 @@ ProgressScreen::BubbleCost ProgressScreen::PlaceBubble(SpeechBubble& bubble, int
         const int width = PROGRESS_SPEECH_TEXT_MAX_W * step / kWidthSteps[0];
         for (SpeechBubble::EArrowPlacement side : sides)
         {
-            // Drawn once per side and width; the other tips only move the rectangle.
+            // Laid out once per side and width; the other tips only move the rectangles.
             const TPoint<int> middle = tipFor(side, 4);
             const BubbleShape& shape = ShapeOf(bubble, width, side);
             TRect<int> covered = shape.covered, body = shape.body, arrow = shape.arrow;

@@ -229,6 +229,14 @@ void SpeechBubble::setState(EState state, int delay)
     }
 }
 
+SpeechBubble::Piece SpeechBubble::Pointer() const
+{
+    return mArrowPlacement == 5 || mArrowPlacement == 6   ? TP
+           : mArrowPlacement == 7 || mArrowPlacement == 8 ? BP
+           : mArrowPlacement == 1 || mArrowPlacement == 2 ? LP
+                                                          : RP;
+}
+
 void SpeechBubble::RefreshLayout()
 {
     mImageDirty = false;
@@ -288,7 +296,7 @@ void SpeechBubble::RefreshLayout()
     case 4:
     {
         const bool left = mArrowPlacement <= 2;
-        const Piece p = left ? LP : RP;
+        const Piece p = Pointer();
         const int top = int(ay - float(H(p)));
         const int low = shiftY + H(TR) - 5;
         const int high = shiftY + H(TR) + h - (mArrowPlacement % 2 == 1 ? 25 : 0);
@@ -346,12 +354,8 @@ void SpeechBubble::RefreshImage()
     piece(B, shiftX + W(BL), y, w, H(B));
     piece(BR, shiftX + W(BL) + w, y, W(BR), H(BR));
 
-    const Piece arrow = mArrowPlacement == 5 || mArrowPlacement == 6   ? TP
-                        : mArrowPlacement == 7 || mArrowPlacement == 8 ? BP
-                        : mArrowPlacement == 1 || mArrowPlacement == 2 ? LP
-                                                                       : RP;
     if (mArrowPiece.mWidth > 0 && mArrowPiece.mHeight > 0)
-        piece(arrow, mArrowPiece.mX, mArrowPiece.mY, mArrowPiece.mWidth, mArrowPiece.mHeight);
+        piece(Pointer(), mArrowPiece.mX, mArrowPiece.mY, mArrowPiece.mWidth, mArrowPiece.mHeight);
 
     if (!mText.empty() && mFont != nullptr)
     {

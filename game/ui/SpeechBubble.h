@@ -139,6 +139,8 @@ class SpeechBubble
     TRect<int> ImageRect(int x, int y, double offset) const;
     int W(Piece piece) const;
     int H(Piece piece) const;
+    // The arrow's piece for the placement: TP above, BP below, LP on the left, RP on the right.
+    Piece Pointer() const;
     void refreshTextBounds();
     void ensureMins();
     void refreshAttachPoint();
