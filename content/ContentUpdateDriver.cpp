@@ -294,7 +294,8 @@ void ContentUpdateDriver::ManageUpdate()
         Log("Failed to download latest.txt.\n");
         return;
     }
-    const LatestAnswer answer = HaveLatestVersion();
+    std::string answered;
+    const LatestAnswer answer = HaveLatestVersion(&answered);
     if (answer == LatestAnswer::NotAVersion)
     {
         // A failed check: the version file and the live content stay, so the next start checks
@@ -303,7 +304,15 @@ void ContentUpdateDriver::ManageUpdate()
             "failed.\n");
         return;
     }
-    if (answer == LatestAnswer::NotNewer)
+    if (answer == LatestAnswer::Older)
+    {
+        // A stale answer: the version file keeps the installed version and its age, so the next
+        // start checks again.
+        Log("latest.txt names version %s, older than the installed version %s: the version file is kept.\n",
+            answered.c_str(), mVersionFile.getVersion().c_str());
+        return;
+    }
+    if (answer == LatestAnswer::Same)
     {
         Log("Current version is the latest.\n");
         UpdateCurrentFile();
@@ -352,14 +361,18 @@ bool ContentUpdateDriver::DownloadFile(const std::string& url, const std::string
     return downloader.isSucceeded();
 }
 
-ContentUpdateDriver::LatestAnswer ContentUpdateDriver::HaveLatestVersion()
+ContentUpdateDriver::LatestAnswer ContentUpdateDriver::HaveLatestVersion(std::string* version)
 {
     VersionFile latest("", 24);
     // A line that parses always yields a version of at least one digit: an empty one means the
     // file held no version line (or could not be read).
     if (latest.load(mStagingDirectory + "latest.txt") != FileRead::Done || latest.getVersion().empty())
         return LatestAnswer::NotAVersion;
-    return latest > mVersionFile ? LatestAnswer::Newer : LatestAnswer::NotNewer;
+    if (version)
+        *version = latest.getVersion();
+    if (latest > mVersionFile)
+        return LatestAnswer::Newer;
+    return mVersionFile > latest ? LatestAnswer::Older : LatestAnswer::Same;
 }
 
 int ContentUpdateDriver::RunArchive(const std::string& archivePath, const std::string& targetFolder)

@@ -61,7 +61,8 @@ class ContentUpdateDriver
     bool InstallUpdate();
     // Removes the staging content folder with everything in it; true when it is gone.
     bool DeleteStagingNetContent();
-    // Copies the staged "latest.txt" over the version file.
+    // Copies the staged "latest.txt" over the version file. Called only with an answer that is
+    // not older than the installed version, or with the version of content just installed.
     void UpdateCurrentFile();
     // Makes a copy of the shipped content the live folder, removes the staged content and the
     // version file, so the next start checks the server at once.
@@ -71,14 +72,17 @@ class ContentUpdateDriver
     void ManageUpdate();
     bool DownloadFile(const std::string& url, const std::string& fileName, const std::string& folder);
     // The staged "latest.txt" (the server's answer) against the installed version. An answer
-    // whose first line is no version line (a login page, a truncated file) is NotAVersion.
+    // whose first line is no version line (a login page, a truncated file) is NotAVersion; one
+    // older than the installed version (a stale cache or mirror) is Older. `version` receives the
+    // answer's version.
     enum class LatestAnswer
     {
-        NotNewer,
+        Same,
         Newer,
+        Older,
         NotAVersion,
     };
-    LatestAnswer HaveLatestVersion();
+    LatestAnswer HaveLatestVersion(std::string* version = nullptr);
     bool ApplyContentChanges(const std::string& archivePath, const std::string& targetFolder);
     bool DoGlobalUpdate();
     bool MakeDestinationDirectory();

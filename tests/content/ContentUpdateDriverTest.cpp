@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -110,7 +111,7 @@ TEST_F(ContentDriver, TheVersionFileComesInWholeAndLeavesNoCopies)
 }
 
 // The server's answer against the installed 1.0.1.0: only a version line counts as a version;
-// anything else is no answer at all, never "nothing newer".
+// anything else is no answer at all, never "nothing newer". An older version is not the same.
 TEST_F(ContentDriver, OnlyAVersionLineFromTheServerCountsAsAVersion)
 {
     using Answer = ContentUpdateDriver::LatestAnswer;
@@ -124,9 +125,11 @@ TEST_F(ContentDriver, OnlyAVersionLineFromTheServerCountsAsAVersion)
         {"Newer", "1.0.2.0, 24\n", Answer::Newer},
         {"NewerWithTextAfter", "1.0.2.0,24 <html>\r\n<body>", Answer::Newer},
         {"NewerNoLineFeed", "1.0.10, 24", Answer::Newer},
-        {"Same", "1.0.1.0, 24\n", Answer::NotNewer},
-        {"SameNoHours", "1.0.1.0, 0", Answer::NotNewer},
-        {"Older", "1.0.0.0, 12\n", Answer::NotNewer},
+        {"Same", "1.0.1.0, 24\n", Answer::Same},
+        {"SameNoHours", "1.0.1.0, 0", Answer::Same},
+        {"Older", "1.0.0.0, 12\n", Answer::Older},
+        {"OlderByAField", "1.0.1, 24\n", Answer::Older},
+        {"OlderFirstField", "0.9.9.9, 24\n", Answer::Older},
     };
     for (const VaskTest::VersionAnswer& bad : VaskTest::NotVersionAnswers())
         cases.push_back({bad.name, bad.body, Answer::NotAVersion});
@@ -140,6 +143,75 @@ TEST_F(ContentDriver, OnlyAVersionLineFromTheServerCountsAsAVersion)
         EXPECT_EQ(driver->HaveLatestVersion(), c.answer) << c.name;
     }
     EXPECT_EQ(driver->GetVersionFile().getVersion(), "1.0.1.0");
+}
+
+// An answer naming the installed version renews the version record (a new interval); one older
+// than it (a stale cache) is told and leaves the record as it was, so the next start checks again.
+TEST_F(ContentDriver, AnAnswerOlderThanTheInstalledVersionLeavesTheVersionRecord)
+{
+    struct Case
+    {
+        const char* name;
+        std::string record; // the version file before the check; empty: none
+        std::string shippedVersion;
+        std::string answer;
+        bool recorded; // the answer became the version file
+    };
+    const std::vector<Case> cases = {
+        {"Same", "1.0.1.0, 24\n", "", "1.0.1.0, 12\n", true},
+        {"SameAsShipped", "", "", "1.0.0.0, 24\n", true},
+        {"SameAsTheProperties", "", "1.2", "1.2, 24\n", true},
+        {"Older", "1.0.1.0, 24\n", "", "1.0.0.0, 24\n", false},
+        {"OlderByAField", "1.0.1.0, 24\n", "", "1.0.1, 24\n", false},
+        {"OlderThanShipped", "", "", "0.0.0.1, 24\n", false},
+        {"OlderThanTheProperties", "", "1.2", "1.1.9.9, 24\n", false},
+        {"OlderThanTheRecordNotTheProperties", "2.0, 24\n", "1.0", "1.5, 24\n", false},
+    };
+    VaskTest::LoopbackServer& server = VaskTest::LoopbackServer::Shared();
+    ASSERT_TRUE(server.Ok());
+    MakeDriver()->ApplyUpdates();
+    for (const Case& c : cases)
+    {
+        std::filesystem::remove_all(mDocs + "/liveversion");
+        if (!c.record.empty())
+        {
+            WriteTree(mDocs + "/liveversion", {{"current.txt", c.record}});
+            std::filesystem::last_write_time(mCurrent, std::filesystem::file_time_type::clock::now() -
+                                                           std::chrono::hours(48));
+        }
+        const Tree before = ReadTree(mDocs + "/liveversion", true);
+        server.WriteFile("content/Borrin/latest.txt", c.answer);
+        server.Clear();
+        mLog.clear();
+        auto driver = MakeDriver();
+        if (!c.shippedVersion.empty())
+            driver->SetContentVersion(c.shippedVersion);
+        driver->CheckForUpdates(server.Url("/content"), "Borrin", "en-us");
+        driver->WaitForUpdateCheck();
+        EXPECT_EQ(server.TakeRequestedPaths(), std::vector<std::string>{"/content/Borrin/latest.txt"})
+            << c.name;
+        Vask::DynamicContent::VersionFile after("", 0);
+        after.load(mCurrent);
+        if (c.recorded)
+        {
+            EXPECT_EQ(VaskTest::ReadFile(mCurrent), c.answer) << c.name;
+            EXPECT_FALSE(after.updateCheckNeeded()) << c.name << ": a new interval";
+            EXPECT_NE(mLog.find("Current version is the latest.\n"), std::string::npos)
+                << c.name << ": " << mLog;
+        }
+        else
+        {
+            EXPECT_EQ(ReadTree(mDocs + "/liveversion", true), before) << c.name;
+            EXPECT_TRUE(after.updateCheckNeeded()) << c.name << ": still due";
+            EXPECT_NE(mLog.find("latest.txt names version " + c.answer.substr(0, c.answer.find(',')) +
+                                ", older than the installed version "),
+                      std::string::npos)
+                << c.name << ": " << mLog;
+            EXPECT_EQ(mLog.find("Current version is the latest."), std::string::npos)
+                << c.name << ": " << mLog;
+        }
+        EXPECT_EQ(ReadTree(mLive), ReadTree(mShipped)) << c.name;
+    }
 }
 
 TEST_F(ContentDriver, WithoutStagedContentNothingChanges)

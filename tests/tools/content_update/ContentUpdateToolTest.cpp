@@ -137,6 +137,12 @@ class ToolRoad : public ::testing::Test
         mServer.WriteFile(folder + "update.vzu", patch);
         mServer.WriteFile(folder + "manifest.xml",
                           "<m><URI>" + mServer.Url("/" + folder + "update.vzu") + "</URI></m>");
+        MakeCheckDue();
+    }
+
+    // Ages the version file (when there is one) past its interval.
+    void MakeCheckDue()
+    {
         const std::string current = mDocs + "/liveversion/current.txt";
         if (std::filesystem::exists(current))
             std::filesystem::last_write_time(current, std::filesystem::file_time_type::clock::now() -
@@ -152,6 +158,41 @@ class ToolRoad : public ::testing::Test
         ASSERT_TRUE(std::filesystem::exists(mDocs + "/tmpcontent/net_content")) << log;
         log.clear();
         ASSERT_EQ(RunWith(mArguments + " --no-check", &log, from), 0) << log;
+    }
+
+    // The shipped content and two updates of it: 1.0.1.0 and 1.0.2.0.
+    struct Versions
+    {
+        Tree shipped, next, next2;
+    };
+    static Versions ThreeVersions()
+    {
+        Versions v;
+        v.shipped = FilesOf(ReadTree(kBundle + "/net_content"));
+        v.next = v.shipped;
+        v.next["latestVersion.cfg"] = "version: \"1.1\"";
+        v.next["480x320/extra.png"] = "PNG extra";
+        v.next2 = v.next;
+        v.next2["latestVersion.cfg"] = "version: \"1.2\"";
+        v.next2["480x320/extra.png"] = "PNG extra 2";
+        return v;
+    }
+
+    // A start whose check ends at the version answer, telling `told`: only "latest.txt" is
+    // fetched, and the version file, the live content and the staging stay as they were.
+    void ExpectACheckThatChangesNothing(const std::string& told)
+    {
+        const Tree liveBefore = ReadTree(mDocs + "/net_content", true);
+        const Tree versionBefore = ReadTree(mDocs + "/liveversion", true);
+        mServer.Clear();
+        std::string log;
+        ASSERT_EQ(RunWith(mArguments, &log), 0) << log;
+        EXPECT_NE(log.find(told), std::string::npos) << log;
+        EXPECT_EQ(log.find("Current version is the latest."), std::string::npos) << log;
+        EXPECT_EQ(mServer.TakeRequestedPaths(), std::vector<std::string>{"/content/Borrin/latest.txt"});
+        EXPECT_EQ(ReadTree(mDocs + "/liveversion", true), versionBefore);
+        EXPECT_TRUE(ReadTree(mDocs + "/net_content", true) == liveBefore);
+        EXPECT_FALSE(std::filesystem::exists(mDocs + "/tmpcontent/net_content"));
     }
 
     void SetDocs(const std::string& docs)
@@ -219,13 +260,7 @@ class ToolRoadBadVersion : public ToolRoad, public ::testing::WithParamInterface
 
 TEST_P(ToolRoadBadVersion, IsAFailedCheckAndTheNextUpdateStartsFromTheInstalledVersion)
 {
-    const Tree shipped = FilesOf(ReadTree(kBundle + "/net_content"));
-    Tree next = shipped;
-    next["latestVersion.cfg"] = "version: \"1.1\"";
-    next["480x320/extra.png"] = "PNG extra";
-    Tree next2 = next;
-    next2["latestVersion.cfg"] = "version: \"1.2\"";
-    next2["480x320/extra.png"] = "PNG extra 2";
+    const auto [shipped, next, next2] = ThreeVersions();
     Serve("1.0.0.0", shipped, "1.0.1.0", next);
     CheckThenInstall();
     const std::string current = mDocs + "/liveversion/current.txt";
@@ -234,17 +269,7 @@ TEST_P(ToolRoadBadVersion, IsAFailedCheckAndTheNextUpdateStartsFromTheInstalledV
     // Due again, the patch from 1.0.1.0 on the server, but the version answer is bad.
     Serve("1.0.1.0", next, "1.0.2.0", next2);
     mServer.WriteFile("content/Borrin/latest.txt", GetParam().body);
-    const Tree liveBefore = ReadTree(mDocs + "/net_content", true);
-    const Tree versionBefore = ReadTree(mDocs + "/liveversion", true);
-    mServer.Clear();
-    std::string log;
-    ASSERT_EQ(RunWith(mArguments, &log), 0) << log;
-    EXPECT_NE(log.find("latest.txt is not a version line"), std::string::npos) << log;
-    EXPECT_EQ(log.find("Current version is the latest."), std::string::npos) << log;
-    EXPECT_EQ(mServer.TakeRequestedPaths(), std::vector<std::string>{"/content/Borrin/latest.txt"});
-    EXPECT_EQ(ReadTree(mDocs + "/liveversion", true), versionBefore);
-    EXPECT_TRUE(ReadTree(mDocs + "/net_content", true) == liveBefore);
-    EXPECT_FALSE(std::filesystem::exists(mDocs + "/tmpcontent/net_content"));
+    ExpectACheckThatChangesNothing("latest.txt is not a version line");
 
     // The server answers again: the check is still due and patches 1.0.1.0.
     mServer.WriteFile("content/Borrin/latest.txt", "1.0.2.0, 24\n");
@@ -259,6 +284,82 @@ TEST_P(ToolRoadBadVersion, IsAFailedCheckAndTheNextUpdateStartsFromTheInstalledV
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ToolRoadBadVersion, ::testing::ValuesIn(VaskTest::BadServerAnswers()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A version answer older than the installed version (a cache or mirror still serving an earlier
+// "latest.txt") is told and never written over the version record: the next good answer patches
+// from the installed version, with no full package on the server to hide a wrong base.
+struct StaleAnswer
+{
+    const char* name;
+    bool installFirst; // 1.0.1.0 installed over the shipped 1.0.0.0 (which has no version file)
+    std::string answer;
+};
+
+void PrintTo(const StaleAnswer& answer, std::ostream* out)
+{
+    *out << answer.name;
+}
+
+class ToolRoadStaleVersion : public ToolRoad, public ::testing::WithParamInterface<StaleAnswer>
+{
+};
+
+TEST_P(ToolRoadStaleVersion, IsNeverRecordedAndTheNextUpdateStartsFromTheInstalledVersion)
+{
+    const auto [shipped, next, next2] = ThreeVersions();
+    const std::string current = mDocs + "/liveversion/current.txt";
+    std::string log;
+    if (GetParam().installFirst)
+    {
+        Serve("1.0.0.0", shipped, "1.0.1.0", next);
+        CheckThenInstall();
+        ASSERT_EQ(VaskTest::ReadFile(current), "1.0.1.0, 24\n");
+        Serve("1.0.1.0", next, "1.0.2.0", next2);
+    }
+    else
+    {
+        ASSERT_EQ(RunWith(mArguments + " --no-check", &log), 0) << log;
+        Serve("1.0.0.0", shipped, "1.0.1.0", next);
+    }
+    const std::string installed = GetParam().installFirst ? "1.0.1.0" : "1.0.0.0";
+    const std::string latest = GetParam().installFirst ? "1.0.2.0" : "1.0.1.0";
+    const Tree& result = GetParam().installFirst ? next2 : next;
+
+    mServer.WriteFile("content/Borrin/latest.txt", GetParam().answer);
+    ExpectACheckThatChangesNothing("older than the installed version " + installed);
+
+    // The server is current again, and a check due: it patches the installed version.
+    mServer.WriteFile("content/Borrin/latest.txt", latest + ", 24\n");
+    MakeCheckDue();
+    CheckThenInstall();
+    const std::vector<std::string> paths = mServer.TakeRequestedPaths();
+    for (const std::string& path : paths)
+        EXPECT_TRUE(path.find("/manifest.xml") == std::string::npos ||
+                    path == "/content/Borrin/" + installed + "/en-us/manifest.xml")
+            << path;
+    EXPECT_NE(std::find(paths.begin(), paths.end(), "/content/Borrin/" + installed + "/en-us/update.vzu"),
+              paths.end());
+    EXPECT_TRUE(FilesOf(ReadTree(mDocs + "/net_content")) == result);
+    ASSERT_EQ(VaskTest::ReadFile(current), latest + ", 24\n");
+
+    // The installed version as the answer renews the record: a new interval, no check.
+    MakeCheckDue();
+    mServer.WriteFile("content/Borrin/latest.txt", latest + ", 12\n");
+    log.clear();
+    ASSERT_EQ(RunWith(mArguments, &log), 0) << log;
+    EXPECT_NE(log.find("Current version is the latest."), std::string::npos) << log;
+    EXPECT_EQ(VaskTest::ReadFile(current), latest + ", 12\n");
+    mServer.Clear();
+    log.clear();
+    ASSERT_EQ(RunWith(mArguments, &log), 0) << log;
+    EXPECT_NE(log.find("Not time for an update. Next update check in 12 hour(s)."), std::string::npos) << log;
+    EXPECT_TRUE(mServer.TakeRequestedPaths().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ToolRoadStaleVersion,
+                         ::testing::Values(StaleAnswer{"OlderThanInstalled", true, "1.0.0.0, 24\n"},
+                                           StaleAnswer{"OlderThanShipped", false, "0.0.0.1, 24\n"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A documents folder under a folder whose name holds a backslash, the tool started from another
