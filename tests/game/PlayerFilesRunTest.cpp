@@ -6,24 +6,21 @@
 #include "game/records/PlayerFiles.h"
 #include "game/records/PlayerInfo.h"
 #include "platform/host/HostTestSupport.h"
+#include "support/KeepToModes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-#include <linux/capability.h>
 
 #if defined(VASK_BUNDLE_DIR) && defined(VASK_MKPROFILE)
 
@@ -31,6 +28,7 @@ namespace
 {
 
 namespace fs = std::filesystem;
+using VaskTest::RunKeepingToModes;
 
 // The day the runs see, as the names of files kept aside carry it.
 constexpr char kAside[] = ".damaged-2025-03-04";
@@ -65,25 +63,6 @@ const Road kContinue{"1 wait-loaded\n10 down 240 160\n11 up 240 160\n60 down 410
 const Road kReplays{"1 wait-loaded\n10 down 240 160\n11 up 240 160\n60 down 66 273\n62 up 66 273\n"
                     "100 down 132 293\n102 up 132 293\n",
                     140};
-
-// Runs a shell command whose programs cannot override files' modes (root's capabilities to do
-// so are dropped before it starts); its wait status.
-int RunKeepingToModes(const std::string& command)
-{
-    const pid_t pid = fork();
-    if (pid == 0)
-    {
-        for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
-            if (prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0 && errno != EINVAL)
-                _exit(126);
-        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = -1;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid)
-        return -1;
-    return status;
-}
 
 class PlayerFilesRun : public ::testing::Test
 {

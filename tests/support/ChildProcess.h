@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/KeepToModes.h"
 #include "support/ProcessArgs.h"
 
 #include <chrono>
@@ -33,17 +34,21 @@ inline bool WaitFor(const std::function<bool()>& done, std::chrono::seconds limi
 }
 
 // A program run in a child process with extra environment (NAME=VALUE), its stdout in a file and
-// its stderr in another (the same one unless given); killed if still running at the end.
+// its stderr in another (the same one unless given); killed if still running at the end. With
+// keepToModes it keeps to files' modes (DropModeOverrides), exiting 126 when it cannot.
 class Child
 {
   public:
     Child(std::vector<std::string> args, const std::vector<std::string>& environment,
-          const std::filesystem::path& log, const std::filesystem::path& errors = {})
+          const std::filesystem::path& log, const std::filesystem::path& errors = {},
+          bool keepToModes = false)
     {
         std::vector<char*> argv = ArgvOf(args);
         mPid = fork();
         if (mPid == 0)
         {
+            if (keepToModes && !DropModeOverrides())
+                _exit(126);
             for (const std::string& assignment : environment)
                 putenv(strdup(assignment.c_str()));
             const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
