@@ -14,15 +14,27 @@ namespace Vask
 namespace
 {
 
-// Why the lock file at path cannot be opened: a link or a folder in its place, else the error.
+// What a file of this mode is, when it is no regular file to lock.
+std::string NotAFile(mode_t mode)
+{
+    if (S_ISLNK(mode))
+        return " is a link, not a file";
+    if (S_ISDIR(mode))
+        return " is a folder, not a file";
+    if (S_ISFIFO(mode))
+        return " is a pipe, not a file";
+    if (S_ISSOCK(mode))
+        return " is a socket, not a file";
+    return " is a device, not a file";
+}
+
+// Why the lock file at path cannot be opened: something other than a file in its place, else the
+// error.
 std::string OpenFailure(const std::string& path, int reason)
 {
     struct stat status = {};
-    const bool there = lstat(path.c_str(), &status) == 0;
-    if (there && S_ISLNK(status.st_mode))
-        return path + " is a link, not a file";
-    if (there && S_ISDIR(status.st_mode))
-        return path + " is a folder, not a file";
+    if (lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+        return path + NotAFile(status.st_mode);
     return "cannot open " + path + ": " + std::strerror(reason);
 }
 
@@ -50,11 +62,30 @@ std::unique_ptr<FolderLock> FolderLock::Take(const std::string& folder, const st
         return fail("cannot make the folder " + folder + ": " + ec.message());
     const std::string path = folder + "/" + fileName;
     // The lock needs no write access: a lock file already there is taken read-only when it must.
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    // Neither open waits (a pipe in its place has no writer) and only a regular file is locked.
+    constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | kFlags, 0644);
     if (fd < 0 && (errno == EACCES || errno == EROFS))
-        fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    {
+        const int refused = errno;
+        fd = open(path.c_str(), O_RDONLY | kFlags);
+        if (fd < 0 && errno == ENOENT)
+            errno = refused; // no lock file, and none may be made: the refusal is the cause
+    }
     if (fd < 0)
         return fail(OpenFailure(path, errno));
+    struct stat opened = {};
+    if (fstat(fd, &opened) != 0)
+    {
+        const int reason = errno;
+        close(fd);
+        return fail("cannot open " + path + ": " + std::strerror(reason));
+    }
+    if (!S_ISREG(opened.st_mode))
+    {
+        close(fd);
+        return fail(path + NotAFile(opened.st_mode));
+    }
     int status;
     while ((status = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR)
     {

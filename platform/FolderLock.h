@@ -18,11 +18,12 @@ class FolderLock
         Busy,        // another process holds it
         Unsupported, // the file system keeps no locks (error says so): nobody can hold one there
         Failed       // the folder or its lock file cannot be made or opened, or is not a file to lock
-                     // (a link, a folder): error says why
+                     // (a link, a folder, a pipe, a socket, a device): error says why
     };
 
     // Makes the folder when missing, opens (or creates) its file named fileName and takes the lock
-    // without waiting. The lock when Locked, else null.
+    // without waiting: no open waits, and only a regular file is locked. The lock when Locked, else
+    // null.
     static std::unique_ptr<FolderLock> Take(const std::string& folder, const std::string& fileName,
                                             Result* result, std::string* error = nullptr);
     ~FolderLock();

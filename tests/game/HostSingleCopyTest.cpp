@@ -2,8 +2,8 @@
 // copies on one documents folder: the second says so in one line on stderr and exits 1 without
 // writing or removing anything (the services' temporary files of the first included); the first
 // runs on and ends with its files whole; once it has ended, a copy starts again. A lock file that
-// cannot be locked (a link, a folder) stops the game the same way; a file system without locks is
-// told in one line and the game runs.
+// cannot be locked (a link, a folder, a pipe) or made (an unwritable folder) stops the game the
+// same way; a file system without locks is told in one line and the game runs.
 #include "framework/app/AppController.h"
 #include "game/records/ProfileMgr.h"
 #include "platform/PlatformEnvironment.h"
@@ -19,6 +19,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -32,7 +33,7 @@ using VaskTest::Child;
 using VaskTest::WaitFor;
 
 // Every file and folder below root, by its path relative to root: its contents and modification
-// time ("folder" for a folder).
+// time ("folder" for a folder, "other" for what is neither, never read).
 std::map<std::string, std::string> Tree(const fs::path& root)
 {
     std::map<std::string, std::string> tree;
@@ -41,6 +42,8 @@ std::map<std::string, std::string> Tree(const fs::path& root)
         const std::string name = fs::relative(entry.path(), root).string();
         if (entry.is_directory())
             tree[name] = "folder";
+        else if (!entry.is_regular_file())
+            tree[name] = "other";
         else
             tree[name] = VaskTest::ReadFile(entry.path().string()) + "@" +
                          std::to_string(entry.last_write_time().time_since_epoch().count());
@@ -160,15 +163,18 @@ TEST_F(HostSingleCopy, ASecondCopyOnTheSameDocumentsQuitsWithoutWriting)
     EXPECT_FALSE(fs::exists(ServicesTemp() / "download.part"));
 }
 
-// A lock file the game cannot lock: the game says why in one line and quits without writing,
-// for it cannot keep a second copy out.
+// A lock file the game cannot lock, or cannot make: the game says why in one line and quits
+// without writing, for it cannot keep a second copy out. It never waits on a pipe in its place.
+// The player's own files keep to their modes, which root's runs are made to keep to.
 TEST_F(HostSingleCopy, ALockFileThatCannotBeLockedStopsTheGameWithoutWriting)
 {
     struct Case
     {
         const char* name;
         void (*make)(const fs::path& lockFile, const fs::path& dir);
-        const char* told;
+        const char* before; // the reason told: before, the lock file's path, after
+        const char* after;
+        bool keepToModes;
     };
     const Case cases[] = {
         {"link",
@@ -177,10 +183,18 @@ TEST_F(HostSingleCopy, ALockFileThatCannotBeLockedStopsTheGameWithoutWriting)
              VaskTest::WriteFile((dir / "elsewhere.lock").string(), "");
              fs::create_symlink(dir / "elsewhere.lock", lockFile);
          },
-         " is a link, not a file"},
-        {"folder", [](const fs::path& lockFile, const fs::path&) { fs::create_directory(lockFile); },
-         " is a folder, not a file"},
+         "", " is a link, not a file", false},
+        {"folder", [](const fs::path& lockFile, const fs::path&) { fs::create_directory(lockFile); }, "",
+         " is a folder, not a file", false},
+        {"documents folder the player cannot write",
+         [](const fs::path& lockFile, const fs::path&)
+         { fs::permissions(lockFile.parent_path(), fs::perms::owner_read | fs::perms::owner_exec); },
+         "cannot open ", ": Permission denied", true},
+        {"pipe the player cannot write",
+         [](const fs::path& lockFile, const fs::path&) { ASSERT_EQ(mkfifo(lockFile.c_str(), 0444), 0); }, "",
+         " is a pipe, not a file", true},
     };
+    std::string leftOut;
     for (const Case& lockCase : cases)
     {
         SCOPED_TRACE(lockCase.name);
@@ -188,19 +202,29 @@ TEST_F(HostSingleCopy, ALockFileThatCannotBeLockedStopsTheGameWithoutWriting)
         const fs::path lockFile = Documents() / Vask::AppController::kDocumentsLockFile;
         fs::create_directories(Documents());
         lockCase.make(lockFile, mDir);
+        if (lockCase.keepToModes && !VaskTest::ModesHoldFor(fs::exists(lockFile) ? lockFile : Documents()))
+        {
+            leftOut += std::string(" ") + lockCase.name + ";";
+            continue;
+        }
         const auto before = Tree(mPlayer);
 
         // A first run's name entry, which would write the roster and settings.
         Child game(With({"--script", (mDir / "name.txt").string(), "--frames", "200"}), Environment(),
-                   mDir / "game.out", mDir / "game.err");
-        ASSERT_TRUE(WaitFor([&] { return !game.Running(); }, std::chrono::minutes(2))) << "still running";
+                   mDir / "game.out", mDir / "game.err", lockCase.keepToModes);
+        const bool ended = WaitFor([&] { return !game.Running(); }, std::chrono::minutes(2));
+        fs::permissions(Documents(), fs::perms::owner_all);
+        ASSERT_TRUE(ended) << "still running";
         ASSERT_TRUE(WIFEXITED(game.Status())) << Log(mDir / "game.err");
         EXPECT_EQ(WEXITSTATUS(game.Status()), 1);
-        EXPECT_EQ(Log(mDir / "game.err"),
-                  "skelvander: cannot lock the documents folder " + Documents().string() + ": " +
-                      lockFile.string() + lockCase.told + "; this copy quits without changing anything\n");
+        EXPECT_EQ(Log(mDir / "game.err"), "skelvander: cannot lock the documents folder " +
+                                              Documents().string() + ": " + lockCase.before +
+                                              lockFile.string() + lockCase.after +
+                                              "; this copy quits without changing anything\n");
         EXPECT_EQ(Changed(before, Tree(mPlayer)), "") << "the game wrote without its lock";
     }
+    if (!leftOut.empty())
+        GTEST_SKIP() << "modes are overridden here: left out" << leftOut;
 }
 
 // A file system that keeps no locks: no copy could hold one, so the game says so once and runs.
