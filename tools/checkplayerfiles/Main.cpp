@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace Vask;
@@ -40,6 +41,19 @@ bool EndsWith(const std::string& text, const std::string& end)
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+// The entries of a folder; a folder that cannot be listed (whole) is reported. No folder there
+// (nothing, or a file) has no entries.
+std::vector<fs::path> Entries(const fs::path& folder)
+{
+    std::vector<fs::path> entries;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        entries.push_back(it->path());
+    if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory)
+        Problem(folder, "folder cannot be read");
+    return entries;
+}
+
 void CheckRecord(const fs::path& path, RecordRead result)
 {
     if (result == RecordRead::Damaged)
@@ -52,9 +66,8 @@ void CheckRecord(const fs::path& path, RecordRead result)
 // (a folder, a pipe) cannot be read, and the reader never waits on it.
 void CheckUserdata(const fs::path& folder)
 {
-    for (const auto& entry : fs::directory_iterator(folder))
+    for (const fs::path& path : Entries(folder))
     {
-        const fs::path path = entry.path();
         const std::string name = path.filename().string();
         if (IsAtomicTemporaryName(name))
             continue; // a save the kill cut short: never read, removed at the next start
@@ -90,18 +103,16 @@ void CheckUserdata(const fs::path& folder)
 // The rows the replay browser lists: each must be a whole replay.
 void CheckReplays(const fs::path& folder)
 {
-    if (!fs::is_directory(folder))
-        return;
-    for (const auto& entry : fs::directory_iterator(folder))
+    for (const fs::path& path : Entries(folder))
     {
-        const std::string name = entry.path().filename().string();
+        const std::string name = path.filename().string();
         if (name.find(".qrl") == std::string::npos || IsAtomicTemporaryName(name))
             continue;
         std::string bytes;
         ReplayHeader header;
-        if (!ReadWholeFile(entry.path(), ReplayFile::kMaxSize, bytes) ||
+        if (!ReadWholeFile(path, ReplayFile::kMaxSize, bytes) ||
             !ReadReplayHeader(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &header))
-            Problem(entry.path(), "stray replay row: not a whole replay");
+            Problem(path, "stray replay row: not a whole replay");
     }
 }
 
@@ -109,10 +120,9 @@ void CheckReplays(const fs::path& folder)
 // damaged stores kept aside beside it are reported too.
 void CheckSettings(const fs::path& folder)
 {
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error))
-        if (entry.path().filename().string().rfind("preferences.json.damaged", 0) == 0)
-            Problem(entry.path(), "the settings were found damaged");
+    for (const fs::path& path : Entries(folder))
+        if (path.filename().string().rfind("preferences.json.damaged", 0) == 0)
+            Problem(path, "the settings were found damaged");
     const fs::path path = folder / "preferences.json";
     std::string text;
     const FileRead read = ReadPlayerFile(path, Preferences::kMaxFileSize, text);
@@ -133,17 +143,23 @@ int main(int argc, char** argv)
     if (args.operands.empty() || args.operands.size() > 2)
         VaskTool::UsageError("checkplayerfiles", kUsage, "a documents folder and at most a settings folder");
     const std::string documents = args.operands[0];
-    if (!fs::is_directory(documents))
+    std::error_code error;
+    if (!fs::is_directory(documents, error))
     {
-        std::fprintf(stderr, "checkplayerfiles: no documents folder %s\n", documents.c_str());
+        std::fprintf(stderr, "checkplayerfiles: no documents folder %s%s%s\n", documents.c_str(),
+                     error ? ": " : "", error ? error.message().c_str() : "");
         return 1;
     }
+    // Every check below lists its folder with an error code: a folder that cannot be read is
+    // reported, never thrown.
     const fs::path userdata = fs::path(documents) / "userdata";
-    if (fs::is_directory(userdata))
+    if (fs::is_directory(userdata, error))
     {
         CheckUserdata(userdata);
         CheckReplays(userdata / "replays");
     }
+    else if (error && error != std::errc::no_such_file_or_directory)
+        Problem(userdata, "folder cannot be read");
     if (args.operands.size() == 2)
         CheckSettings(args.operands[1]);
     return gProblems == 0 ? 0 : 1;

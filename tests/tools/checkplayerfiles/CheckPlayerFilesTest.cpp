@@ -1,6 +1,7 @@
 // checkplayerfiles over a player folder that mkprofile makes, each case spoiling one file: the
 // tool names the file and fails, and never waits on a pipe or stops on a folder.
 #include "support/FileContents.h"
+#include "support/KeepToModes.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -61,14 +62,15 @@ class CheckPlayerFiles : public ::testing::Test
         WriteFile(mSettings / "preferences.json", "{\"CurUser\": \"Ann\"}");
     }
 
-    // The tool's exit status (-1 when it does not exit by itself within a minute) and output.
-    int Check(std::string& output) const
+    // The tool's exit status (-1 when it does not exit by itself within a minute) and output. With
+    // keepToModes the tool keeps to files' modes as a player's would.
+    int Check(std::string& output, bool keepToModes = false) const
     {
         const fs::path out = mRoot / "check.txt";
         const std::string command = "timeout -s KILL 60 \"" + std::string(VASK_CHECKPLAYERFILES) + "\" \"" +
                                     mDocuments.string() + "\" \"" + mSettings.string() + "\" > \"" +
                                     out.string() + "\" 2>&1";
-        const int status = std::system(command.c_str());
+        const int status = keepToModes ? VaskTest::RunKeepingToModes(command) : std::system(command.c_str());
         output = ReadFile(out);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -127,6 +129,38 @@ TEST_F(CheckPlayerFiles, EachSpoiltFileIsReported)
         c.spoil();
         std::string output;
         EXPECT_EQ(Check(output), 1) << output;
+        EXPECT_NE(output.find(c.reported + "\n"), std::string::npos) << output;
+    }
+}
+
+// A folder of the player's that the tool may not list is reported as one that cannot be read,
+// the rest still checked.
+TEST_F(CheckPlayerFiles, AFolderThatCannotBeListedIsReported)
+{
+    const fs::path replays = mUserdata / "replays";
+    const struct
+    {
+        fs::path folder; // made mode 000
+        std::string reported;
+    } cases[] = {
+        {mUserdata, mUserdata.string() + ": folder cannot be read"},
+        {replays, replays.string() + ": folder cannot be read"},
+        {mSettings, (mSettings / "preferences.json").string() + ": settings cannot be read"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.folder);
+        fs::create_directories(replays);
+        fs::permissions(c.folder, fs::perms::none);
+        if (!VaskTest::ModesHoldFor(c.folder))
+        {
+            fs::permissions(c.folder, fs::perms::owner_all);
+            GTEST_SKIP() << "modes are overridden here";
+        }
+        std::string output;
+        const int status = Check(output, true);
+        fs::permissions(c.folder, fs::perms::owner_all);
+        EXPECT_EQ(status, 1) << output;
         EXPECT_NE(output.find(c.reported + "\n"), std::string::npos) << output;
     }
 }
