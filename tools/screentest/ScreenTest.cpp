@@ -230,7 +230,8 @@ bool WritePresets(const Options& o, const fs::path& preferences)
         store = nlohmann::json::object();
     for (const auto& [key, value] : o.presets)
         store[key] = {{"int", value}};
-    fs::create_directories(preferences.parent_path());
+    std::error_code ec;
+    fs::create_directories(preferences.parent_path(), ec);
     std::ofstream out(preferences, std::ios::binary | std::ios::trunc);
     out << store.dump(2) << '\n';
     return bool(out.flush());
@@ -530,7 +531,17 @@ int main(int argc, char** argv)
     }
     const fs::path player = out / "player";
     fs::remove_all(player, ec);
-    fs::create_directories(out);
+    // Every folder is made with an error code: one that cannot be made is told, never thrown.
+    auto makeFolder = [&ec](const fs::path& folder)
+    {
+        fs::create_directories(folder, ec);
+        if (ec)
+            std::fprintf(stderr, "screentest: cannot make the folder %s: %s\n", folder.c_str(),
+                         ec.message().c_str());
+        return !ec;
+    };
+    if (!makeFolder(out))
+        return 1;
     if (!o.startFrom.empty())
     {
         fs::copy(o.startFrom, player, fs::copy_options::recursive, ec);
@@ -542,7 +553,8 @@ int main(int argc, char** argv)
         }
     }
     for (const char* folder : {"config", "data/skelvander", "cache", "home"})
-        fs::create_directories(player / folder);
+        if (!makeFolder(player / folder))
+            return 1;
     for (const std::string& file : o.damage)
     {
         std::string bytes;
