@@ -6,6 +6,7 @@
 #include "game/AppEntry.h"
 #include "platform/ChildEnvironment.h"
 #include "platform/FolderLock.h"
+#include "platform/PlatformEnvironment.h"
 #include "platform/host/CrashSignals.h"
 #include "platform/host/TerminationSignals.h"
 #include "services/Base/TesselBaseCore.h"
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <unistd.h>
 
 namespace
@@ -111,8 +113,12 @@ int main(int argc, char** argv)
         return 1;
     }
     // The services SDK starts under the lock: its start makes its folders and empties its
-    // temporary folder, which a running copy may be using.
-    Vask::TesselBaseCore::getInstance();
+    // temporary folder, which a running copy may be using. Without the bundle's folder the game
+    // stops at its start and says why; the SDK, which reads the bundle's information at launch,
+    // is not started for it.
+    std::error_code noBundle;
+    if (std::filesystem::is_directory(Vask::PlatformEnvironment::BundleDir(), noBundle))
+        Vask::TesselBaseCore::getInstance();
     // The services SDK's lines of the start, held back until now, show in a verbose run only.
     Vask::TesselLogImpl::setConsoleLevel(options.verbose ? Vask::TESSEL_LOG_VERBOSE : Vask::TESSEL_LOG_ERROR);
     std::FILE* results = SeparateGameLog(options.verbose);

@@ -115,6 +115,24 @@ TEST(QuietStart, APlainStartPrintsAFewLinesAndNoError)
     }
 }
 
+// Without its bundle the game says why in its own lines and stops; the services, which read the
+// bundle's information as they start, add nothing to them.
+TEST(QuietStart, WithoutItsBundleOnlyTheGameSaysWhy)
+{
+    const std::string missing = (fs::path(VASK_BINARY_DIR) / "test-scratch/no-such-bundle").string();
+    const RunOutput run =
+        RunFresh("skelvander-no-bundle", "SDL_AUDIODRIVER=dummy VASK_BUNDLE_DIR=\"" + missing + "\"",
+                 "--headless --frames 30");
+    ASSERT_TRUE(WIFEXITED(run.status)) << run.err;
+    EXPECT_EQ(WEXITSTATUS(run.status), 1) << run.err;
+    const std::vector<std::string> lines = Lines(run.err);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].rfind("skelvander: no game bundle in " + missing + " (", 0), 0u) << run.err;
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.rfind("skelvander: ", 0), 0u) << "not the game's line: " << line;
+    EXPECT_EQ(run.out, "");
+}
+
 TEST(QuietStart, VerboseShowsTheLogOnStderrAndHelpShowsNoLog)
 {
     const RunOutput verbose =
