@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes one target for a number of minutes in the clang fuzz tree (build-fuzz, or
 # FUZZ_DIR): bash scripts/fuzz.sh fuzz_resmap 30
+# VASK_JOBS: parallel build jobs (default: the number of processors).
 # The run starts from a copy of fuzz/corpus/<name>/ and adds what it finds to that copy; a crash
 # is written to $FUZZ_DIR/fuzz/artifacts/. Copy a reproducer into fuzz/corpus/<name>/ (as
 # crash-<what>) once its fault is fixed: the main tree's <target>_replay test then runs it.
@@ -15,6 +16,12 @@ TARGET="$1"
 MINUTES="$2"
 if ! [[ "$MINUTES" =~ ^[0-9]+$ ]] || [ "$MINUTES" -eq 0 ]; then
   echo "fuzz.sh: MINUTES must be a whole number of minutes, at least 1 (got '$MINUTES')" >&2
+  exit 2
+fi
+
+VASK_JOBS="${VASK_JOBS:-$(nproc)}"
+if ! [[ "$VASK_JOBS" =~ ^[1-9][0-9]*$ ]]; then
+  echo "fuzz.sh: VASK_JOBS must be a whole number of jobs, at least 1 (got '$VASK_JOBS')" >&2
   exit 2
 fi
 
@@ -36,7 +43,7 @@ if [ ! -f "$FUZZ_DIR/CMakeCache.txt" ]; then
 else
   cmake "$FUZZ_DIR" >/dev/null
 fi
-cmake --build "$FUZZ_DIR" --target "$TARGET" -j "$(nproc)"
+cmake --build "$FUZZ_DIR" --target "$TARGET" -j "$VASK_JOBS"
 
 name="${TARGET#fuzz_}"
 work="$FUZZ_DIR/fuzz/corpus/$name"
