@@ -172,6 +172,50 @@ void DataSync::SyncFloat(float& value, const FloatRange& range)
     value = read;
 }
 
+namespace
+{
+
+// Reads through plain, then fails the read when the value lies outside range.
+template <class Plain> void SyncIntIn(DataSync& sync, int& value, const IntRange& range, Plain plain)
+{
+    if (!sync.GetReader())
+    {
+        (sync.*plain)(value);
+        return;
+    }
+    int read = 0;
+    (sync.*plain)(read);
+    if (!range.Holds(read))
+    {
+        wchar_t text[96];
+        std::swprintf(text, sizeof text / sizeof *text, L"a stored number lies outside its range: %d", read);
+        throw DataReaderException(text);
+    }
+    value = read;
+}
+
+} // namespace
+
+void DataSync::SyncLong(int& value, const IntRange& range)
+{
+    SyncIntIn(*this, value, range, static_cast<void (DataSync::*)(int&)>(&DataSync::SyncLong));
+}
+
+void DataSync::SyncShort(int& value, const IntRange& range)
+{
+    SyncIntIn(*this, value, range, static_cast<void (DataSync::*)(int&)>(&DataSync::SyncShort));
+}
+
+void DataSync::SyncSShort(int& value, const IntRange& range)
+{
+    SyncIntIn(*this, value, range, static_cast<void (DataSync::*)(int&)>(&DataSync::SyncSShort));
+}
+
+void DataSync::SyncByte(int& value, const IntRange& range)
+{
+    SyncIntIn(*this, value, range, static_cast<void (DataSync::*)(int&)>(&DataSync::SyncByte));
+}
+
 void DataSync::SyncString(std::string& value)
 {
     if (mReader)

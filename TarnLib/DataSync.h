@@ -28,6 +28,15 @@ struct FloatRange
     bool Holds(float value) const { return value >= mLow && value <= mHigh; }
 };
 
+// The values a stored integer may take, both ends included.
+struct IntRange
+{
+    int mLow;
+    int mHigh;
+
+    bool Holds(int value) const { return value >= mLow && value <= mHigh; }
+};
+
 // One routine both writes and reads a record: SyncState calls the Sync operations on its
 // fields in a fixed order; each writes the field when writing and fills it when reading.
 // Shared objects are written once and then referred to by id: 0 is no object, 1 a new object
@@ -66,6 +75,12 @@ class DataSync
     // Reading: a value outside range fails the read (DataReaderException) and leaves value as it
     // was; writing: as SyncFloat.
     void SyncFloat(float& value, const FloatRange& range);
+    // Reading: a value outside range fails the read (DataReaderException) and leaves value as it
+    // was; writing: as the plain forms.
+    void SyncLong(int& value, const IntRange& range);
+    void SyncShort(int& value, const IntRange& range);
+    void SyncSShort(int& value, const IntRange& range);
+    void SyncByte(int& value, const IntRange& range);
     void SyncString(std::string& value);
     void SyncString(std::wstring& value);
     void SyncBytes(void* data, unsigned long n);
@@ -151,6 +166,13 @@ class DataSync
 struct DataSyncFunc_SyncLong
 {
     void operator()(DataSync& sync, int& value) const { sync.SyncLong(value); }
+};
+
+// A long within a range (see DataSync::SyncLong).
+struct DataSyncFunc_SyncLongIn
+{
+    IntRange mRange;
+    void operator()(DataSync& sync, int& value) const { sync.SyncLong(value, mRange); }
 };
 
 struct DataSyncFunc_SyncByte

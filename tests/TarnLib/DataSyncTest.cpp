@@ -2,12 +2,14 @@
 #include "StreamTestUtil.h"
 #include "SyncTestObjects.h"
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <list>
 #include <map>
 #include <set>
+#include <string>
 
 using namespace Vask;
 using Vask::Test::Bytes;
@@ -159,6 +161,56 @@ TEST_F(DataSyncTest, RangedFloatReadsOnlyValuesWithinItsRange)
         {
             EXPECT_THROW(Read(bytes, [&](DataSync& d) { d.SyncFloat(value, range); }), DataReaderException);
             EXPECT_EQ(value, 7.0f);
+        }
+    }
+}
+
+// A ranged integer (long, short, signed short or byte) reads a value within its range, both ends
+// included; any other value fails the read and leaves the field as it was. Writing stores every
+// value as the plain form does.
+TEST_F(DataSyncTest, RangedIntegersReadOnlyValuesWithinTheirRange)
+{
+    using Form = void (DataSync::*)(int&, const IntRange&);
+    using Plain = void (DataSync::*)(int&);
+    struct Case
+    {
+        const char* form;
+        Form ranged;
+        Plain plain;
+        IntRange range;
+        int stored;
+        bool read;
+    } const cases[] = {
+        {"long", &DataSync::SyncLong, &DataSync::SyncLong, {-100, 100}, -100, true},
+        {"long", &DataSync::SyncLong, &DataSync::SyncLong, {-100, 100}, 100, true},
+        {"long", &DataSync::SyncLong, &DataSync::SyncLong, {-100, 100}, 101, false},
+        {"long", &DataSync::SyncLong, &DataSync::SyncLong, {-100, 100}, INT_MIN, false},
+        {"long", &DataSync::SyncLong, &DataSync::SyncLong, {-100, 100}, INT_MAX, false},
+        {"short", &DataSync::SyncShort, &DataSync::SyncShort, {0, 1000}, 1000, true},
+        {"short", &DataSync::SyncShort, &DataSync::SyncShort, {0, 1000}, 1001, false},
+        {"signed short", &DataSync::SyncSShort, &DataSync::SyncSShort, {-5, 5}, -5, true},
+        {"signed short", &DataSync::SyncSShort, &DataSync::SyncSShort, {-5, 5}, -6, false},
+        {"byte", &DataSync::SyncByte, &DataSync::SyncByte, {0, 9}, 9, true},
+        {"byte", &DataSync::SyncByte, &DataSync::SyncByte, {0, 9}, 10, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.form) + " " + std::to_string(c.stored));
+        int stored = c.stored;
+        const Bytes bytes = Write([&](DataSync& d) { (d.*c.ranged)(stored, c.range); });
+        EXPECT_EQ(bytes, Write([&](DataSync& d) { (d.*c.plain)(stored); }));
+
+        int value = 7;
+        if (c.read)
+        {
+            Read(bytes, [&](DataSync& d) { (d.*c.ranged)(value, c.range); });
+            EXPECT_EQ(value, c.stored);
+        }
+        else
+        {
+            EXPECT_THROW(Read(bytes, [&](DataSync& d) { (d.*c.ranged)(value, c.range); }),
+                         DataReaderException);
+            EXPECT_EQ(value, 7);
         }
     }
 }
