@@ -62,7 +62,7 @@ void Ball::SyncState(DataSync& sync)
         sync.SyncFloat(mVelY, RecordRange::kStep);
         sync.SyncFloat(mDrawX, RecordRange::kPlace);
         sync.SyncFloat(mDrawY, RecordRange::kPlace);
-        sync.SyncLong(mStuckCount);
+        sync.SyncLong(mStuckCount, RecordRange::kSteps);
         sync.SyncFloat(mStuckSamples[0].x, RecordRange::kPlace);
         sync.SyncFloat(mStuckSamples[0].y, RecordRange::kPlace);
         if (version > 11)
@@ -84,7 +84,7 @@ void Ball::SyncState(DataSync& sync)
             sync.EndBit();
         }
         if (version > 23)
-            sync.SyncLong(mBallId);
+            sync.SyncLong(mBallId, RecordRange::kId);
         if (version > 29)
         {
             for (bool* bit : {&mWrapped, &mHasHat, &mIsHat, &hasFreeBall, &mInBumperHole})
@@ -94,32 +94,32 @@ void Ball::SyncState(DataSync& sync)
             sync.EndBit();
         }
         if (hasRollAge)
-            sync.SyncLong(mRollAge);
+            sync.SyncLong(mRollAge, RecordRange::kSteps);
         if (hasReserved)
-            sync.SyncLong(mReservedCount);
+            sync.SyncLong(mReservedCount, RecordRange::kSteps);
         if (hasHoleDelay)
-            sync.SyncLong(mHoleOutDelay);
+            sync.SyncLong(mHoleOutDelay, RecordRange::kSteps);
         if (hasHoleExit)
             DataSync_SyncSmartPtrFactory<PhysObj>(sync, mHoleOut);
         if (hasStreakTimer)
-            sync.SyncLong(mRollStreakTimer);
+            sync.SyncLong(mRollStreakTimer, RecordRange::kSteps);
         if (hasLastSlow)
-            sync.SyncLong(mLastSlowBrickUpdate);
+            sync.SyncLong(mLastSlowBrickUpdate, RecordRange::kSteps);
         if (hasStreakCount)
-            sync.SyncLong(mRollStreakCount);
+            sync.SyncLong(mRollStreakCount, RecordRange::kSteps);
         if (hasFreeBall)
         {
-            sync.SyncLong(mFreeBallFirstUpdate);
-            sync.SyncLong(mFreeBallCount);
+            sync.SyncLong(mFreeBallFirstUpdate, RecordRange::kSteps);
+            sync.SyncLong(mFreeBallCount, RecordRange::kSteps);
             if (version > 62)
-                sync.SyncLong(mFreeBallTopY);
+                sync.SyncLong(mFreeBallTopY, RecordRange::kPixels);
         }
         if (version > 29 && mHasHat)
             DataSync_SyncSmartPtr<Ball>(sync, mHatBall);
         if (version > 74)
         {
-            sync.SyncLong(mWallFirstUpdate);
-            sync.SyncLong(mWallCount);
+            sync.SyncLong(mWallFirstUpdate, RecordRange::kSteps);
+            sync.SyncLong(mWallCount, RecordRange::kSteps);
         }
     }
 

@@ -194,11 +194,11 @@ void Emitter::SyncState(DataSync& sync)
     sync.EndBit();
 
     sync.SyncString(mImageName);
-    sync.SyncLong(mWidth);
-    sync.SyncLong(mHeight);
+    sync.SyncLong(mWidth, RecordRange::kPixels);
+    sync.SyncLong(mHeight, RecordRange::kPixels);
     if (version >= 2)
     {
-        sync.SyncLong(mFastForward);
+        sync.SyncLong(mFastForward, RecordRange::kSteps);
         sync.SyncFloat(mHardwareRate, RecordRange::kFactor);
         sync.SyncString(mTriggerObj);
         int looping = mRateIsLooping ? 1 : 0;

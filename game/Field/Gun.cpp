@@ -283,7 +283,7 @@ void Gun::SyncState(DataSync& sync)
     sync.EndBit();
 
     if (hasCount)
-        sync.SyncLong(mUpdateCount);
+        sync.SyncLong(mUpdateCount, RecordRange::kSteps);
     if (hasShot)
     {
         sync.SyncFloat(mLastShotAngle, RecordRange::kAngle);

@@ -150,14 +150,14 @@ void Hole::SyncFields(DataSync& sync)
     for (bool* bit : {&mCircular, &hasFlash, &hasPos, &hasScore, &hasExit, &hasDelay, &hasVel})
         sync.SyncBoolBit(*bit);
     sync.EndBit();
-    sync.SyncLong(mWidth);
-    sync.SyncLong(mHeight);
+    sync.SyncLong(mWidth, RecordRange::kPixels);
+    sync.SyncLong(mHeight, RecordRange::kPixels);
     if (hasFlash)
         sync.SyncShort(mFlashCount);
     if (hasScore)
-        sync.SyncLong(mScore);
+        sync.SyncLong(mScore, RecordRange::kPoints);
     if (hasDelay)
-        sync.SyncLong(mOutDelay);
+        sync.SyncLong(mOutDelay, RecordRange::kSteps);
     if (hasExit)
     {
         // An exit may itself be linked, back to this hole too.

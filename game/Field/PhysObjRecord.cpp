@@ -124,11 +124,11 @@ void PhysObj::SyncState(DataSync& sync)
     if (hasImageRot)
         sync.SyncFloat(mImageRot, RecordRange::kAngle);
     if (hasDeactivateTimer)
-        sync.SyncLong(mDeactivateTimer);
+        sync.SyncLong(mDeactivateTimer, RecordRange::kSteps);
     if (hasId)
         sync.SyncString(mId);
     if (hasMoveTimer)
-        sync.SyncLong(mMoveTimer);
+        sync.SyncLong(mMoveTimer, RecordRange::kSteps);
     if (hasSound)
         sync.SyncByte(mSound);
     if (hasLogic)
@@ -136,7 +136,7 @@ void PhysObj::SyncState(DataSync& sync)
     if (hasMaxBounceVel)
         sync.SyncFloat(mMaxBounceVel, RecordRange::kStep);
     if (hasSubId)
-        sync.SyncLong(mSubId);
+        sync.SyncLong(mSubId, RecordRange::kId);
     if (hasFlipperFlags)
         sync.SyncByte(mFlipperFlags);
 

@@ -24,6 +24,23 @@ inline constexpr FloatRange kAngle{-10000.0f, 10000.0f};
 // A scale, rate, coefficient, duration in seconds, pitch in semitones or volume.
 inline constexpr FloatRange kFactor{-1000.0f, 1000.0f};
 
+// The integers that feed arithmetic, an index or a loop, likewise: far wider than play takes them,
+// narrow enough that a few of them add, subtract or step on within an int.
+
+// A count of update steps: a frame, a timer or countdown, a delay, a key frame's time, a tick.
+// 10^8 steps are more than eleven days of play at 100 steps a second.
+inline constexpr IntRange kSteps{-100000000, 100000000};
+// Points: a score, a shot's score or subtotal, a bonus, a shown score. Whole adventures score a
+// few million.
+inline constexpr IntRange kPoints{-100000000, 100000000};
+// A number of things, or a small setting: pegs, balls, hits, shots, turns, lights, a speed in
+// thousandths, a value of a few hundred a marker (-1) may stand for.
+inline constexpr IntRange kCount{-100000, 100000};
+// A place or length in whole board units or pixels.
+inline constexpr IntRange kPixels{-100000, 100000};
+// An id that counts up as things are made (texts, sort order, shots).
+inline constexpr IntRange kId{-1000000000, 1000000000};
+
 } // namespace RecordRange
 
 } // namespace Vask

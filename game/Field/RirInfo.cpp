@@ -8,6 +8,7 @@
 #include "game/Catalogue/Resources.h"
 #include "game/Field/BoardUnits.h"
 #include "game/Field/PhysObj.h"
+#include "game/Field/RecordRanges.h"
 #include "game/Field/RirSparks.h"
 
 #include <algorithm>
@@ -83,9 +84,9 @@ void RirInfo::SyncState(DataSync& sync)
     sync.EndBit();
 
     if (hasHitCnt)
-        sync.SyncLong(mHitCnt);
+        sync.SyncLong(mHitCnt, RecordRange::kCount);
     if (hasFlashCnt)
-        sync.SyncLong(mFlashCnt);
+        sync.SyncLong(mFlashCnt, RecordRange::kSteps);
     if (hasFlashType)
         sync.SyncByte(mFlashType);
     if (hasCrumbleCnt)

@@ -5,9 +5,21 @@
 #include "game/model/StyleShot.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace Vask
 {
+
+namespace
+{
+
+// A count of shots, free balls or style shots: far past any player's totals, small enough that
+// the totals of many games add within an int.
+constexpr IntRange kCountTally{-10000000, 10000000};
+// A shot's or a fever's points; a total of points reaches no further either.
+constexpr IntRange kPointsTally{-100000000, 100000000};
+
+} // namespace
 
 void GameStats::Reset()
 {
@@ -25,11 +37,11 @@ void GameStats::SyncState(DataSync& sync)
         Reset();
     int version = 1;
     sync.SyncByte(version);
-    sync.SyncLong(mNumShots);
-    sync.SyncLong(mBestShot);
-    sync.SyncLong(mBestFever);
+    sync.SyncLong(mNumShots, kCountTally);
+    sync.SyncLong(mBestShot, kPointsTally);
+    sync.SyncLong(mBestFever, kPointsTally);
     for (int& count : mFreeBalls)
-        sync.SyncLong(count);
+        sync.SyncLong(count, kCountTally);
     int count = NUM_STYLESHOTS;
     sync.SyncLong(count);
     if (reading)
@@ -42,7 +54,7 @@ void GameStats::SyncState(DataSync& sync)
     {
         int value = 0;
         if (i < NUM_STYLESHOTS)
-            sync.SyncLong(mStyleShotCounts[i]);
+            sync.SyncLong(mStyleShotCounts[i], kCountTally);
         else
             sync.SyncLong(value);
     }
@@ -82,10 +94,10 @@ int GameStats::GetTotalStyleShots() const
 
 int GameStats::GetTotalStylePoints() const
 {
-    int total = 0;
+    int64_t total = 0;
     for (int shot = 0; shot < NUM_STYLESHOTS; ++shot)
-        total += mStyleShotCounts[shot] * GetStyleShotScore(static_cast<StyleShot>(shot), false, 0);
-    return total;
+        total += int64_t(mStyleShotCounts[shot]) * GetStyleShotScore(static_cast<StyleShot>(shot), false, 0);
+    return int(std::clamp<int64_t>(total, kPointsTally.mLow, kPointsTally.mHigh));
 }
 
 } // namespace Vask

@@ -71,10 +71,12 @@ bool IsBundleImageName(const std::string& name)
            name.find('\\') == std::string::npos;
 }
 
-void SyncInt(DataSync& sync, int& value)
+void SyncInt(DataSync& sync, int& value, const IntRange& range)
 {
-    sync.SyncLong(value);
+    sync.SyncLong(value, range);
 }
+
+constexpr IntRange kGameMode{GAMEMODE_NONE, GAMEMODE_ADVENTURE_DUSKLEN};
 
 } // namespace
 
@@ -154,13 +156,13 @@ void BoardRecord::SyncState(DataSync& sync)
         {
             mBoard.mField.mGun->SyncState(sync);
             sync.SyncBool(mBoard.mField.mSlowMo);
-            SyncInt(sync, mBoard.mField.mSlowMoAccum);
-            SyncInt(sync, mBoard.mField.mSlowMoSpeed);
+            SyncInt(sync, mBoard.mField.mSlowMoAccum, RecordRange::kCount);
+            SyncInt(sync, mBoard.mField.mSlowMoSpeed, RecordRange::kCount);
             if (version >= 14)
             {
                 sync.SyncBool(mBoard.mField.mSlowMoSkip);
                 sync.SyncBool(mBoard.mField.mSlowMoEnding);
-                SyncInt(sync, mBoard.mField.mSlowMoTimer);
+                SyncInt(sync, mBoard.mField.mSlowMoTimer, RecordRange::kSteps);
             }
             else if (reading)
             {
@@ -170,8 +172,8 @@ void BoardRecord::SyncState(DataSync& sync)
             }
             if (version >= 18)
             {
-                SyncInt(sync, mBoard.mField.mSlowMoTargetSpeed);
-                SyncInt(sync, mBoard.mField.mSlowMoSpeedStep);
+                SyncInt(sync, mBoard.mField.mSlowMoTargetSpeed, RecordRange::kCount);
+                SyncInt(sync, mBoard.mField.mSlowMoSpeedStep, RecordRange::kCount);
             }
         }
 
@@ -194,18 +196,18 @@ void BoardRecord::SyncState(DataSync& sync)
     }
 
     if (version >= 5)
-        SyncInt(sync, mBoard.mField.mLevelUpdateCount);
+        SyncInt(sync, mBoard.mField.mLevelUpdateCount, RecordRange::kSteps);
     if (version >= 8)
     {
-        SyncInt(sync, mBoard.mBookings.mTriesLeft);
-        SyncInt(sync, mBoard.mFirstPlayerScore);
+        SyncInt(sync, mBoard.mBookings.mTriesLeft, RecordRange::kCount);
+        SyncInt(sync, mBoard.mFirstPlayerScore, RecordRange::kPoints);
     }
     if (version >= 19)
     {
-        SyncInt(sync, mBoard.mGameNum);
-        SyncInt(sync, mBoard.mTrophyLevelIndex);
+        SyncInt(sync, mBoard.mGameNum, RecordRange::kId);
+        SyncInt(sync, mBoard.mTrophyLevelIndex, RecordRange::kCount);
         int mode = mBoard.mGameMode;
-        sync.SyncLong(mode);
+        sync.SyncLong(mode, kGameMode);
         int trophyId = mBoard.mTrophyInfo ? mBoard.mTrophyInfo->mId : 0;
         sync.SyncLong(trophyId);
         if (reading)
@@ -240,7 +242,7 @@ void BoardRecord::SyncState(DataSync& sync)
             sync.SyncFloat(mBoard.mZoom.mAmount, kZoomAmount);
             sync.SyncFloat(mBoard.mZoom.mCenterX, RecordRange::kPlace);
             sync.SyncFloat(mBoard.mZoom.mCenterY, RecordRange::kPlace);
-            SyncInt(sync, mBoard.mZoom.mFade);
+            SyncInt(sync, mBoard.mZoom.mFade, RecordRange::kSteps);
         }
     }
 
@@ -297,8 +299,8 @@ void BoardRecord::SyncState(DataSync& sync)
     }
     if (version >= 87)
     {
-        SyncInt(sync, mBoard.mReplay.mButtonPresses);
-        SyncInt(sync, mBoard.mZoom.mTaps);
+        SyncInt(sync, mBoard.mReplay.mButtonPresses, RecordRange::kId);
+        SyncInt(sync, mBoard.mZoom.mTaps, RecordRange::kId);
     }
 
     if (reading)

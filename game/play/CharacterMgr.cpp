@@ -10,6 +10,7 @@
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/ImageService.h"
+#include "game/Field/RecordRanges.h"
 #include "game/ui/ImageMgr.h"
 
 #include <algorithm>
@@ -491,11 +492,11 @@ void CharacterMgr::Resync()
 
 void CharacterMgr::SyncState(DataSync& sync)
 {
-    sync.SyncLong(mCurCharacter);
+    sync.SyncLong(mCurCharacter, RecordRange::kCount);
     if (sync.GetVersion() >= 39)
     {
-        sync.SyncLong(mPowerupBlink);
-        sync.SyncLong(mCountBlink);
+        sync.SyncLong(mPowerupBlink, RecordRange::kSteps);
+        sync.SyncLong(mCountBlink, RecordRange::kSteps);
     }
     else if (sync.GetReader() != nullptr)
     {
@@ -508,7 +509,7 @@ void CharacterMgr::SyncState(DataSync& sync)
         sync.EndBit();
     }
     if (sync.GetVersion() >= 86)
-        sync.SyncLong(mShooterOrientation);
+        sync.SyncLong(mShooterOrientation, RecordRange::kCount);
     if (sync.GetReader() != nullptr)
     {
         mYinYangFade = mYinYangEye ? 1.0f : 0.0f;

@@ -346,8 +346,8 @@ void Effect::SyncState(DataSync& sync)
     int32_t type = static_cast<int32_t>(mType);
     sync.SyncBytes(&type, 4);
     mType = static_cast<EffectType>(type);
-    sync.SyncLong(mFrame);
-    sync.SyncLong(mDuration);
+    sync.SyncLong(mFrame, RecordRange::kSteps);
+    sync.SyncLong(mDuration, RecordRange::kSteps);
     sync.SyncFloat(mX, RecordRange::kPlace);
     sync.SyncFloat(mY, RecordRange::kPlace);
 
@@ -393,7 +393,7 @@ void Effect::SyncState(DataSync& sync)
     if (hasVelY)
         sync.SyncFloat(mVelY, RecordRange::kStep);
     if (hasParam1)
-        sync.SyncLong(mParam1);
+        sync.SyncLong(mParam1, RecordRange::kSteps);
     if (hasGravity)
         sync.SyncFloat(mGravity, RecordRange::kStep);
     if (hasColor)

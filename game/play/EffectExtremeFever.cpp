@@ -15,6 +15,7 @@
 #include "game/roles/AppRoles.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cwchar>
 #include <cwctype>
@@ -209,10 +210,10 @@ void Effect::GetExtremeFeverPos(float& x, float& y)
         if (float(mFrame) < mAngle)
             x += float(mParam1) * (mAngle - float(mFrame)) / mAngle;
         else if (mFrame > mDuration - 10)
-            x += float((mFrame - mDuration + 10) * mParam1 / 10);
+            x += float(int64_t(mFrame - mDuration + 10) * mParam1 / 10);
     }
     if (mParam3 == 1 && mFrame > mDuration - 10)
-        y -= float((mFrame - mDuration + 10) * 200 / 10);
+        y -= float(int64_t(mFrame - mDuration + 10) * 200 / 10);
 }
 
 void Effect::AddExtremeFeverParticles(EffectType, float, float, int, int) {}

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <vector>
 
@@ -328,7 +329,7 @@ void Effect::DrawFeverSpark(Graphics* g)
     if (mParam3 == 0)
     {
         g->SetColor(Color(AppProperties::HSLToRGB(int(float(mFrame) * 2.0f) % 255, 255, 128)));
-        int p = ((mParam2 + mColor) % 30 + 30) % 30;
+        int p = int(((int64_t(mParam2) + mColor) % 30 + 30) % 30);
         if (p > 15)
             p = 30 - p;
         ES::Dim(g, float(p * 75 / 15) / 255.0f);

@@ -78,34 +78,45 @@ void InterfaceMgr::SyncState(DataSync& sync)
     sync.SyncBoolBit(mBallsSettled);
     sync.SyncBoolBit(mShotMeterFreeBall);
     sync.EndBit();
-    for (int* value : {&mShotStartGoalHits, &mFeverBlinkTimer, &mHighScore, &mShotMeterValue,
-                       &mShotMeterTarget, &mShotMeterBlink, &mLoadTimer, &mTubeDrop, &mBottomBallDelay})
-        sync.SyncLong(*value);
+    sync.SyncLong(mShotStartGoalHits, RecordRange::kCount);
+    sync.SyncLong(mFeverBlinkTimer, RecordRange::kSteps);
+    for (int* value : {&mHighScore, &mShotMeterValue, &mShotMeterTarget})
+        sync.SyncLong(*value, RecordRange::kPoints);
+    for (int* value : {&mShotMeterBlink, &mLoadTimer})
+        sync.SyncLong(*value, RecordRange::kSteps);
+    sync.SyncLong(mTubeDrop, RecordRange::kPixels);
+    sync.SyncLong(mBottomBallDelay, RecordRange::kSteps);
     DataSync_SyncSTLVectorImplSimple(sync, mTubeBalls, DataSyncFunc_SyncClass<BallInfo>(), true);
     if (version >= 7)
-        for (int* value : {&mChaseLight, &mChaseTimer, &mFeverBlinkBase})
-            sync.SyncLong(*value);
+    {
+        sync.SyncLong(mChaseLight, RecordRange::kCount);
+        sync.SyncLong(mChaseTimer, RecordRange::kSteps);
+        sync.SyncLong(mFeverBlinkBase, RecordRange::kCount);
+    }
     if (version >= 8)
     {
         sync.SyncString(mHighScoreName);
-        sync.SyncLong(mStageNum);
-        sync.SyncLong(mLevelNum);
+        sync.SyncLong(mStageNum, RecordRange::kCount);
+        sync.SyncLong(mLevelNum, RecordRange::kCount);
     }
     if (version >= 9)
-        for (int* value : {&mDispScore[0], &mDispScore[1], &mScoreUpdateDelay})
-            sync.SyncLong(*value);
+    {
+        sync.SyncLong(mDispScore[0], RecordRange::kPoints);
+        sync.SyncLong(mDispScore[1], RecordRange::kPoints);
+        sync.SyncLong(mScoreUpdateDelay, RecordRange::kSteps);
+    }
     if (version >= 27)
     {
         for (int p = 0; p < 2; ++p)
         {
-            sync.SyncLong(mNoticeTimer[p]);
+            sync.SyncLong(mNoticeTimer[p], RecordRange::kSteps);
             sync.SyncString(mNoticeText[p]);
         }
-        sync.SyncLong(mSpringTarget);
-        sync.SyncLong(mSpringLoad);
+        sync.SyncLong(mSpringTarget, RecordRange::kCount);
+        sync.SyncLong(mSpringLoad, RecordRange::kCount);
     }
     if (version >= 34)
-        sync.SyncLong(mFeverTimer);
+        sync.SyncLong(mFeverTimer, RecordRange::kSteps);
     else if (reading)
         mFeverTimer = 0;
     if (version >= 41)
@@ -116,11 +127,11 @@ void InterfaceMgr::SyncState(DataSync& sync)
     else if (reading)
         mPodBlinkTimer[0] = mPodBlinkTimer[1] = 0;
     if (version >= 42)
-        sync.SyncLong(mAdventureScore);
+        sync.SyncLong(mAdventureScore, RecordRange::kPoints);
     else if (reading)
         mAdventureScore = 0;
     if (version >= 54)
-        sync.SyncLong(mShotMeterPeak);
+        sync.SyncLong(mShotMeterPeak, RecordRange::kPoints);
     else if (reading)
         mShotMeterPeak = mShotMeterValue;
     mMarqueeDirty = true;

@@ -9,6 +9,7 @@
 #include "game/Catalogue/Resources.h"
 #include "game/Field/EditValObj.h"
 #include "game/Field/LayoutConstants.h"
+#include "game/Field/RecordRanges.h"
 #include "game/play/Board.h"
 #include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
@@ -338,7 +339,7 @@ void SlotMachineDialog::SyncState(DataSync& sync)
 {
     const bool reading = sync.GetReader() != nullptr;
     sync.SyncLong(mCurSlot);
-    sync.SyncLong(mResultTimer);
+    sync.SyncLong(mResultTimer, RecordRange::kSteps);
     DataSync_SyncSmartPtr<Ball>(sync, mBall);
     DataSync_SyncSmartPtrFactory<PhysObj>(sync, mRir);
     // A pointer that could never stop (or would take billions of steps) would hang a touch.
@@ -347,17 +348,17 @@ void SlotMachineDialog::SyncState(DataSync& sync)
     sync.SyncLong(mCurLight);
     for (int& light : mLights)
         sync.SyncLong(light);
-    sync.SyncLong(mDingCount);
+    sync.SyncLong(mDingCount, RecordRange::kCount);
     sync.SyncLong(mPowerupCel);
     sync.SyncLong(mFullSpeedCount);
     sync.SyncLong(mStartDelay);
     int slideTarget = mSlideTargetY;
     int slideDir = mSlideDir;
-    sync.SyncLong(slideTarget);
-    sync.SyncLong(slideDir);
+    sync.SyncLong(slideTarget, RecordRange::kPixels); // NO_SLIDE included
+    sync.SyncLong(slideDir, RecordRange::kCount);
     int rect[4] = {mX, mY, mWidth, mHeight};
     for (int& value : rect)
-        sync.SyncLong(value);
+        sync.SyncLong(value, RecordRange::kPixels);
     if (!reading)
         return;
 

@@ -8,6 +8,7 @@
 #include "game/rules/TextMetrics.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace Vask
@@ -48,14 +49,14 @@ int Widest(const std::list<int>& widths)
 void SyncKey(DataSync& sync, FloatingText::ScaleInfo& key)
 {
     sync.SyncFloat(key.mScale, RecordRange::kFactor);
-    sync.SyncLong(key.mTime);
+    sync.SyncLong(key.mTime, RecordRange::kSteps);
 }
 
 void SyncKey(DataSync& sync, FloatingText::PosInfo& key)
 {
     sync.SyncFloat(key.mPos.x, RecordRange::kPlace);
     sync.SyncFloat(key.mPos.y, RecordRange::kPlace);
-    sync.SyncLong(key.mTime);
+    sync.SyncLong(key.mTime, RecordRange::kSteps);
 }
 
 struct SyncKeyFunc
@@ -391,10 +392,12 @@ int FloatingText::GetDrawAlpha() const
         return 0;
     if (mBlinkFrames != 0 && (mBlinkFrames / 30) % 2 == 0)
         return 0;
+    // In 64 bits: a text without an end keeps counting frames.
     if (mFadeInFrames > 0 && mFrame < mFadeInFrames)
-        return mFrame * 255 / mFadeInFrames;
+        return int(int64_t(mFrame) * 255 / mFadeInFrames);
     if (mFadeOutFrames > 0 && mFrame > mDuration - mFadeOutFrames)
-        return std::clamp(255 - (mFrame - (mDuration - mFadeOutFrames)) * 255 / mFadeOutFrames, 0, 255);
+        return int(std::clamp<int64_t>(
+            255 - (int64_t(mFrame) - (mDuration - mFadeOutFrames)) * 255 / mFadeOutFrames, 0, 255));
     return 255;
 }
 
@@ -417,9 +420,9 @@ void FloatingText::SyncState(DataSync& sync)
     sync.SyncLong(mFontId);
     sync.SyncLong(mColor);
     sync.SyncLong(mShadowColor);
-    sync.SyncLong(mDuration);
-    sync.SyncLong(mFrame);
-    sync.SyncLong(mBlinkFrames);
+    sync.SyncLong(mDuration, RecordRange::kSteps);
+    sync.SyncLong(mFrame, RecordRange::kSteps);
+    sync.SyncLong(mBlinkFrames, RecordRange::kSteps);
     sync.SyncFloat(mX, RecordRange::kPlace);
     sync.SyncFloat(mY, RecordRange::kPlace);
     sync.SyncFloat(mVelX, RecordRange::kStep);
@@ -451,9 +454,9 @@ void FloatingText::SyncState(DataSync& sync)
         sync.SyncBoolBit(tipWord);
         sync.EndBit();
         if (fadeIn)
-            sync.SyncLong(mFadeInFrames);
+            sync.SyncLong(mFadeInFrames, RecordRange::kSteps);
         if (fadeOut)
-            sync.SyncLong(mFadeOutFrames);
+            sync.SyncLong(mFadeOutFrames, RecordRange::kSteps);
         if (tip)
             sync.SyncByte(mTipArrow);
         if (followed)
@@ -475,7 +478,7 @@ void FloatingText::SyncState(DataSync& sync)
     {
         sync.SyncFloat(mRotation, RecordRange::kAngle);
         sync.SyncFloat(mRotationSpeed, RecordRange::kAngle);
-        sync.SyncLong(mSpinUntil);
+        sync.SyncLong(mSpinUntil, RecordRange::kSteps);
     }
     if (version >= 86)
     {

@@ -237,16 +237,16 @@ void LightningOrb::SyncState(DataSync& sync)
     int32_t state = mState;
     sync.SyncBytes(&state, 4);
     mState = state;
-    sync.SyncLong(mDrawX);
+    sync.SyncLong(mDrawX, RecordRange::kPixels);
     sync.SyncFloat(mBaseY, RecordRange::kPlace);
-    sync.SyncLong(mX);
+    sync.SyncLong(mX, RecordRange::kPixels);
     sync.SyncFloat(mY, RecordRange::kPlace);
     sync.SyncFloat(mVelY, RecordRange::kStep);
     sync.SyncFloat(mTopY, RecordRange::kPlace);
     sync.SyncFloat(mRestY, RecordRange::kPlace);
     for (int* value : {&mStateTimer, &mPulseCount, &mRingCount})
-        sync.SyncLong(*value);
-    DataSync_SyncSTLVectorImplSimple(sync, mRings, DataSyncFunc_SyncLong(), true);
+        sync.SyncLong(*value, RecordRange::kSteps);
+    DataSync_SyncSTLVectorImplSimple(sync, mRings, DataSyncFunc_SyncLongIn{RecordRange::kSteps}, true);
     if (reading && !IsOrbState(mState))
         Reset();
 }

@@ -61,7 +61,7 @@ struct SyncPegEntry
 
 void LogicMgrFields::ClickInfo::SyncState(DataSync& sync)
 {
-    sync.SyncLong(mFrame);
+    sync.SyncLong(mFrame, RecordRange::kSteps);
     sync.SyncBoolBit(mRelease);
     sync.SyncBoolBit(mNegative);
     sync.EndBit();
@@ -69,8 +69,8 @@ void LogicMgrFields::ClickInfo::SyncState(DataSync& sync)
 
 void LogicMgrFields::RirHitInfo::SyncState(DataSync& sync)
 {
-    sync.SyncLong(mFrame);
-    sync.SyncLong(mRirType);
+    sync.SyncLong(mFrame, RecordRange::kSteps);
+    sync.SyncLong(mRirType, RecordRange::kCount);
     sync.SyncFloat(mX, RecordRange::kPlace);
     sync.SyncFloat(mY, RecordRange::kPlace);
 }
@@ -86,8 +86,8 @@ void LogicMgr::SyncState(DataSync& sync)
     }
 
     SyncEnum32(sync, mState, LOGIC_NONE, LOGIC_ZENSHOT, L"state %d out of range");
-    sync.SyncLong(mStateFrame);
-    sync.SyncLong(mRemovePegsTimer);
+    sync.SyncLong(mStateFrame, RecordRange::kSteps);
+    sync.SyncLong(mRemovePegsTimer, RecordRange::kSteps);
 
     for (bool* bit : {&mHitGoalRir, &mGotFreeBall, &mPowerupRirHit, &mTwoPlayer, &mFirePending, &mFever,
                       &mIsComputer[0], &mIsComputer[1]})
@@ -112,19 +112,23 @@ void LogicMgr::SyncState(DataSync& sync)
             sync.SyncBoolBit(*bit);
         sync.EndBit();
         if (hasTally)
-            sync.SyncLong(mFeverTallyShown);
+            sync.SyncLong(mFeverTallyShown, RecordRange::kPoints);
         if (hasPause)
-            sync.SyncLong(mFeverTallyPause);
+            sync.SyncLong(mFeverTallyPause, RecordRange::kSteps);
         if (hasStart)
-            sync.SyncLong(mFeverStartFrame);
+            sync.SyncLong(mFeverStartFrame, RecordRange::kSteps);
     }
     else if (reading)
         mFeverTallyShown = mFeverTallyPause = mFeverStartFrame = 0;
 
-    sync.SyncLong(mPowerupPegsToMake);
+    sync.SyncLong(mPowerupPegsToMake, RecordRange::kCount);
     sync.SyncFloat(mGunAngle, RecordRange::kAngle);
-    for (int* value : {&mShotScore, &mShotSubtotal, &mScoreMult, &mShotTextId, &mCurPlayer, &mShotPegsHit})
-        sync.SyncLong(*value);
+    sync.SyncLong(mShotScore, RecordRange::kPoints);
+    sync.SyncLong(mShotSubtotal, RecordRange::kPoints);
+    sync.SyncLong(mScoreMult, RecordRange::kCount);
+    sync.SyncLong(mShotTextId, RecordRange::kId);
+    sync.SyncLong(mCurPlayer);
+    sync.SyncLong(mShotPegsHit, RecordRange::kCount);
     if (reading && (mCurPlayer < 0 || mCurPlayer > 1))
         Fail(L"player on turn %d out of range", mCurPlayer);
 
@@ -133,46 +137,50 @@ void LogicMgr::SyncState(DataSync& sync)
     if (version < 20 && reading)
         mFeverSlowMoArmed = true;
 
-    sync.SyncLong(mNumGoalPegs);
-    sync.SyncLong(mFreeBallTargetRadius);
+    sync.SyncLong(mNumGoalPegs, RecordRange::kCount);
+    sync.SyncLong(mFreeBallTargetRadius, RecordRange::kPixels);
     if (version >= 3)
-        for (int* value : {&mShotRand1, &mShotRand2, &mTurnTextId, &mShotFrames})
-            sync.SyncLong(*value);
+    {
+        sync.SyncLong(mShotRand1);
+        sync.SyncLong(mShotRand2);
+        sync.SyncLong(mTurnTextId, RecordRange::kId);
+        sync.SyncLong(mShotFrames, RecordRange::kSteps);
+    }
     if (version >= 5)
-        sync.SyncLong(mPreShotCounter);
+        sync.SyncLong(mPreShotCounter, RecordRange::kSteps);
     if (version >= 8)
         for (int& master : mCharacter)
-            sync.SyncLong(master);
+            sync.SyncLong(master, RecordRange::kCount);
     if (version >= 9)
     {
-        sync.SyncLong(mShotScoreTextId);
+        sync.SyncLong(mShotScoreTextId, RecordRange::kId);
         if (version < 13)
             SyncIgnoredLong(sync);
     }
     if (version >= 10)
         for (int& skill : mAISkill)
-            sync.SyncLong(skill);
+            sync.SyncLong(skill, RecordRange::kCount);
     if (version >= 11)
     {
-        for (int* value :
-             {&mFlipperAIState, &mFlipperAIFrame, &mAITapFrame, &mLiftFrames, &mSlotMachineResult1})
-            sync.SyncLong(*value);
+        for (int* value : {&mFlipperAIState, &mFlipperAIFrame, &mAITapFrame, &mLiftFrames})
+            sync.SyncLong(*value, RecordRange::kSteps);
+        sync.SyncLong(mSlotMachineResult1, RecordRange::kCount);
         if (version >= 46)
-            sync.SyncLong(mSlotMachineResult2);
+            sync.SyncLong(mSlotMachineResult2, RecordRange::kCount);
         else if (reading)
             mSlotMachineResult2 = -1;
     }
     if (version >= 13)
     {
-        sync.SyncLong(mTallyPending);
-        sync.SyncLong(mTallyCount);
+        sync.SyncLong(mTallyPending, RecordRange::kCount);
+        sync.SyncLong(mTallyCount, RecordRange::kCount);
     }
     else if (reading)
         mTallyPending = mTallyCount = 0;
     if (version >= 17)
         SyncIgnoredLong(sync);
     if (version >= 20)
-        sync.SyncLong(mTriplerTimer);
+        sync.SyncLong(mTriplerTimer, RecordRange::kSteps);
     else if (reading)
         mTriplerTimer = 0;
     if (version >= 23)
@@ -181,8 +189,8 @@ void LogicMgr::SyncState(DataSync& sync)
         mCornerText.clear();
     if (version >= 30)
     {
-        sync.SyncLong(mFreeBallTextId);
-        sync.SyncLong(mFlipperRirHits);
+        sync.SyncLong(mFreeBallTextId, RecordRange::kId);
+        sync.SyncLong(mFlipperRirHits, RecordRange::kCount);
         DataSync_SyncSTLVectorImplSimple(sync, mRirHitInfos, DataSyncFunc_SyncClass<RirHitInfo>(), true);
     }
     else if (reading)
@@ -194,14 +202,14 @@ void LogicMgr::SyncState(DataSync& sync)
     {
         mLightningOrb->SyncState(sync);
         sync.SyncBoolBit(mZenShotFlag);
-        sync.SyncLong(mZenShotStep);
+        sync.SyncLong(mZenShotStep, RecordRange::kSteps);
     }
     if (version >= 31)
-        sync.SyncLong(mShotGoalHits);
+        sync.SyncLong(mShotGoalHits, RecordRange::kCount);
     else if (reading)
         mShotGoalHits = 0;
     if (version >= 36)
-        sync.SyncLong(mMaxStage);
+        sync.SyncLong(mMaxStage, RecordRange::kCount);
     else if (reading)
         mMaxStage = 10;
     for (int player = 0; player < 2; ++player)
@@ -216,7 +224,7 @@ void LogicMgr::SyncState(DataSync& sync)
     }
     if (version >= 42)
     {
-        sync.SyncLong(mReplayGrade);
+        sync.SyncLong(mReplayGrade, RecordRange::kCount);
         mShotStats[0].SyncState(sync);
         if (mTwoPlayer)
             mShotStats[1].SyncState(sync);
@@ -243,13 +251,13 @@ void LogicMgr::SyncState(DataSync& sync)
         mSlowMo = mZenShot = mTapToContinue = mDavorShown = false;
     if (version >= 51)
     {
-        sync.SyncLong(mFireX);
-        sync.SyncLong(mFireY);
+        sync.SyncLong(mFireX, RecordRange::kPixels);
+        sync.SyncLong(mFireY, RecordRange::kPixels);
     }
     if (version >= 55)
     {
         SyncIgnoredLong(sync);
-        sync.SyncLong(mFreeBallStreak);
+        sync.SyncLong(mFreeBallStreak, RecordRange::kCount);
     }
     else if (reading)
         mFreeBallStreak = 0;
@@ -257,18 +265,18 @@ void LogicMgr::SyncState(DataSync& sync)
         SyncIgnoredLong(sync);
     if (version >= 59)
         for (int& score : mStartScore)
-            sync.SyncLong(score);
+            sync.SyncLong(score, RecordRange::kPoints);
     else if (reading)
         mStartScore[0] = mStartScore[1] = 0;
     if (version >= 60)
     {
-        sync.SyncLong(mStyleScoreTextId);
-        sync.SyncLong(mShotStyleScore);
+        sync.SyncLong(mStyleScoreTextId, RecordRange::kId);
+        sync.SyncLong(mShotStyleScore, RecordRange::kPoints);
     }
     else if (reading)
         mStyleScoreTextId = mShotStyleScore = 0;
     if (version >= 62)
-        sync.SyncLong(mStyleShotFrame);
+        sync.SyncLong(mStyleShotFrame, RecordRange::kSteps);
     else if (reading)
         mStyleShotFrame = -1000;
     if (version >= 64)
@@ -277,7 +285,7 @@ void LogicMgr::SyncState(DataSync& sync)
         sync.EndBit();
     }
     if (version >= 66)
-        sync.SyncLong(mStyleShotSerial);
+        sync.SyncLong(mStyleShotSerial, RecordRange::kId);
     if (version >= 85)
     {
         // Exactly 24 counts are kept: extra stored ones are read and dropped, missing ones are 0.
@@ -291,11 +299,12 @@ void LogicMgr::SyncState(DataSync& sync)
         for (int i = 0; i < count; ++i)
         {
             int dropped = 0;
-            sync.SyncLong(i < NUM_STYLESHOTS ? mStyleShotCounts[i] : dropped);
+            sync.SyncLong(i < NUM_STYLESHOTS ? mStyleShotCounts[i] : dropped, RecordRange::kCount);
         }
-        DataSync_SyncSTLVectorImplSimple(sync, mLevelStyleShots, DataSyncFunc_SyncLong(), true);
+        DataSync_SyncSTLVectorImplSimple(sync, mLevelStyleShots, DataSyncFunc_SyncLongIn{RecordRange::kCount},
+                                         true);
         mLevelStyleShots.resize(NUM_STYLESHOTS, 0);
-        sync.SyncLong(mLevelStylePoints);
+        sync.SyncLong(mLevelStylePoints, RecordRange::kPoints);
     }
 
     // Field objects first met here are written with their class, so a reader makes the right kind.
@@ -304,15 +313,15 @@ void LogicMgr::SyncState(DataSync& sync)
     const int powers = version < 3 ? 7 : version < 85 ? 14 : NUM_POWERUP_TYPES;
     for (int player = 0; player < 2; ++player)
     {
-        sync.SyncLong(mScore[player]);
+        sync.SyncLong(mScore[player], RecordRange::kPoints);
         sync.SyncLong(mNumBalls[player]);
-        if (reading && mNumBalls[player] > kMaxStoredBalls)
-            Fail(L"%d balls is more than a player can hold", mNumBalls[player]);
+        if (reading && (mNumBalls[player] < RecordRange::kCount.mLow || mNumBalls[player] > kMaxStoredBalls))
+            Fail(L"%d balls out of range", mNumBalls[player]);
         sync.SyncString(mPlayerName[player]);
         SyncPower(sync, mPowerupType[player]);
         SyncPower(sync, mPermanentPowerup[player]);
         for (int power = 0; power < powers; ++power)
-            sync.SyncLong(mPowerupTurns[power][player]);
+            sync.SyncLong(mPowerupTurns[power][player], RecordRange::kCount);
     }
 
     sync.SyncFloat(mLastPopPos.x, RecordRange::kPlace);

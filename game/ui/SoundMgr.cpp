@@ -173,10 +173,10 @@ void SoundMgr::SyncState(DataSync& sync)
 {
     auto syncEntry = [&sync](int& tick, SoundDesc& desc)
     {
-        sync.SyncLong(tick);
-        sync.SyncLong(desc.mRepeatGap);
-        sync.SyncLong(desc.mId);
-        sync.SyncLong(desc.mPan);
+        sync.SyncLong(tick, RecordRange::kSteps);
+        sync.SyncLong(desc.mRepeatGap, RecordRange::kSteps);
+        sync.SyncLong(desc.mId, RecordRange::kCount);
+        sync.SyncLong(desc.mPan, RecordRange::kCount);
         sync.SyncFloat(desc.mPitch, RecordRange::kFactor);
         if (sync.GetVersion() >= kVersionVolume)
             sync.SyncFloat(desc.mVolume, RecordRange::kFactor);
@@ -209,7 +209,7 @@ void SoundMgr::SyncState(DataSync& sync)
         }
     }
     if (sync.GetVersion() >= kVersionTick)
-        sync.SyncLong(mTick);
+        sync.SyncLong(mTick, RecordRange::kSteps);
 }
 
 } // namespace Vask

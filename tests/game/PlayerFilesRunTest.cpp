@@ -307,48 +307,63 @@ TEST_F(PlayerFilesRun, DamagedCutUnreadableAndLookAlikeFiles)
     }
 }
 
-// A saved game with one number of the board's record damaged, the place the score of the last
+// A saved game with one number of the board's record damaged: the place the score of the last
 // shot flies to (-60, above the field) made no number, infinite, or near the float's end (one
-// byte flipped, which drawing would overflow turning it into pixels): Continue tells the player
-// the file is corrupt, keeps it aside whole and leaves for the menu.
+// byte flipped, which drawing would overflow turning it into pixels), or one bit of a count of
+// steps of the "31,500" text flipped (its frame near the int's end, its blink count, the times of
+// its first scale and place keys far below zero: playing on would overflow them). Continue tells
+// the player the file is corrupt, keeps it aside whole and leaves for the menu.
 TEST_F(PlayerFilesRun, ADamagedNumberInASavedGameIsToldAndKeptAside)
 {
     const std::string file = "data/skelvander/userdata/arcade1.sav";
     const std::string minusSixty("\x00\x00\x70\xc2", 4);
+    // The text's lines ("31,500"), then its widths, sizes, alignments, id, font, colours and
+    // duration: its frame starts 44 bytes past its characters.
+    const std::string text = "31,500";
     const struct
     {
         const char* what;
+        const std::string& anchor;
+        size_t offset;
         std::string bytes;
     } cases[] = {
-        {"its last byte flipped", std::string("\x00\x00\x70\xff", 4)},
-        {"no number", std::string("\x00\x00\xc0\x7f", 4)},
-        {"infinite", std::string("\x00\x00\x80\x7f", 4)},
+        {"its last byte flipped", minusSixty, 0, std::string("\x00\x00\x70\xff", 4)},
+        {"no number", minusSixty, 0, std::string("\x00\x00\xc0\x7f", 4)},
+        {"infinite", minusSixty, 0, std::string("\x00\x00\x80\x7f", 4)},
+        {"the text's frame", text, 44, std::string("\xff\xff\xff\x7f", 4)},
+        {"the text's blink count", text, 51, std::string("\x80", 1)},
+        {"the text's first scale key's time", text, 79, std::string("\x80", 1)},
+        {"the text's first place key's time", text, 103, std::string("\x80", 1)},
+        {"the text's second place key's time", text, 115, std::string("\x80", 1)},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(MakePlayer("last-orange")) << ReadBytes(mDir / "mkprofile.txt");
         std::string bytes = ReadBytes(mDir / file);
-        const size_t at = bytes.find(minusSixty);
-        ASSERT_NE(at, std::string::npos) << "the score's flight";
-        bytes.replace(at, 4, c.bytes);
+        const size_t found = bytes.find(c.anchor);
+        ASSERT_NE(found, std::string::npos) << "the place the text is found by";
+        const size_t at = found + c.offset;
+        ASSERT_LE(at + c.bytes.size(), bytes.size());
+        if (c.bytes.size() == 1)
+        {
+            ASSERT_EQ(bytes[at], '\0') << "the high byte of a small count";
+        }
+        bytes.replace(at, c.bytes.size(), c.bytes);
         WriteBytes(mDir / file, bytes);
 
         EXPECT_TRUE(Run(kContinue)) << "no crash, a clean exit:\n" << ReadBytes(mDir / "run.txt");
 
         const std::map<std::string, std::string> after = Contents();
-        EXPECT_TRUE(after.count(file + kAside) != 0 && after.at(file + kAside) == bytes)
+        EXPECT_EQ(after.count(file + kAside) ? after.at(file + kAside) : "<none>", bytes)
             << "kept aside whole";
-        EXPECT_EQ(after.count(file), 0u) << "nothing saved over it";
+        EXPECT_EQ(after.count(file), 0u);
         const std::vector<std::string> messages = Messages();
-        if (messages.size() != 1)
-            ADD_FAILURE() << "told " << messages.size() << " times, not once:\n"
-                          << ReadBytes(mDir / "run.txt");
-        else
-            EXPECT_NE(messages[0].find("Save Game Error: The save game file was corrupt.  It is kept as: "
-                                       "userdata/arcade1.sav.damaged-2025-03-04"),
-                      std::string::npos)
-                << messages[0];
+        ASSERT_EQ(messages.size(), 1u) << ReadBytes(mDir / "run.txt");
+        EXPECT_NE(messages[0].find("Save Game Error: The save game file was corrupt.  It is kept as: "
+                                   "userdata/arcade1.sav.damaged-2025-03-04"),
+                  std::string::npos)
+            << messages[0];
     }
 }
 

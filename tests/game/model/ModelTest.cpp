@@ -1,6 +1,7 @@
 // The value types the rules and the screens share: the statistics of a game and of a level, and
 // the points of the style shots.
 
+#include "TarnLib/DataReaderException.h"
 #include "TarnLib/DataSync.h"
 #include "game/model/GameStats.h"
 #include "game/model/LevelStats.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 using namespace Vask;
@@ -94,6 +96,44 @@ TEST(GameStatsTest, StoredCountsOfStyleShots)
     bytes[1 + 7 * 4] = '\xFF';
     bytes[1 + 7 * 4 + 3] = '\xFF';
     EXPECT_THROW(ReadRecord(bytes, [&](DataSync& s) { stats.SyncState(s); }), DataReaderException);
+}
+
+// A count or a points value of a game's statistics far past any player's (the end-of-level tally
+// multiplies every count of a style shot by its points and sums them) fails the read; at the end
+// of the range the total of style points stays within the range of points.
+TEST(GameStatsTest, DamagedCountsFailTheRecordAndTotalsStayInRange)
+{
+    struct Field
+    {
+        const char* name;
+        int GameStats::*value;
+        int* (*element)(GameStats&);
+    } const fields[] = {
+        {"shots", &GameStats::mNumShots, nullptr},
+        {"best shot", &GameStats::mBestShot, nullptr},
+        {"best fever", &GameStats::mBestFever, nullptr},
+        {"free balls", nullptr, [](GameStats& s) { return &s.mFreeBalls[2]; }},
+        {"style shots", nullptr, [](GameStats& s) { return &s.mStyleShotCounts[8]; }},
+    };
+    for (const Field& field : fields)
+        for (int damaged : {INT_MIN, INT_MAX, 1 << 30})
+        {
+            GameStats stats = NumberedStats();
+            (field.value ? &(stats.*field.value) : field.element(stats))[0] = damaged;
+            const std::string bytes = Record([&](DataSync& s) { stats.SyncState(s); });
+            GameStats read;
+            EXPECT_THROW(ReadRecord(bytes, [&](DataSync& s) { read.SyncState(s); }), DataReaderException)
+                << field.name << " " << damaged;
+        }
+
+    GameStats most;
+    for (int& count : most.mStyleShotCounts)
+        count = 10000000;
+    const std::string bytes = Record([&](DataSync& s) { most.SyncState(s); });
+    GameStats read;
+    ReadRecord(bytes, [&](DataSync& s) { read.SyncState(s); });
+    EXPECT_EQ(read.GetTotalStyleShots(), 240000000);
+    EXPECT_EQ(read.GetTotalStylePoints(), 100000000);
 }
 
 TEST(GameStatsTest, AddSumsCountersAndKeepsTheBest)

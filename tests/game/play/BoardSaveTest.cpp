@@ -37,11 +37,13 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <string>
 
 using namespace Vask;
 using VaskTest::Bytes;
@@ -53,6 +55,21 @@ namespace
 
 class BoardSaveTest : public VaskTest::LiveBoardFixture
 {
+  protected:
+    // A shot in the air, spoilt, saved and loaded again: the load fails and nothing half read
+    // stays to be drawn or played.
+    void ExpectSpoiltShotRefused(const std::function<void(BoardFields&)>& spoil, const std::string& what)
+    {
+        StartShot();
+        spoil(*Vask::BoardTestAccess::Of(mBoard));
+        std::vector<uint8_t> bytes = Snapshot();
+        Buffer buffer;
+        buffer.SetData(bytes.data(), int(bytes.size()));
+        ASSERT_FALSE(mBoard->Record().LoadGame(buffer)) << what;
+        EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.empty()) << what;
+        EXPECT_FALSE(mBoard->Texts()->AnyActive()) << what;
+        mBoard->UpdateObjects(false);
+    }
 };
 
 } // namespace
@@ -214,16 +231,62 @@ TEST_F(BoardSaveTest, ADamagedNumberFailsTheLoadAndLeavesNothingHalfRead)
     for (const Case& c : cases)
         for (float damaged : {std::nanf(""), kInfinity, -3.19e38f, 1e9f})
         {
-            StartShot();
-            c.spoil(*Vask::BoardTestAccess::Of(mBoard), damaged);
-            std::vector<uint8_t> bytes = Snapshot();
-            Buffer buffer;
-            buffer.SetData(bytes.data(), int(bytes.size()));
             // Stops at once when loaded: a launcher turned that far would never settle its aim.
-            ASSERT_FALSE(mBoard->Record().LoadGame(buffer)) << c.name << " " << damaged;
-            EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.empty()) << c.name;
-            EXPECT_FALSE(mBoard->Texts()->AnyActive()) << c.name;
-            mBoard->UpdateObjects(false);
+            ExpectSpoiltShotRefused([&](BoardFields& b) { c.spoil(b, damaged); },
+                                    c.name + (" " + std::to_string(damaged)));
+            if (HasFatalFailure())
+                return;
+        }
+}
+
+// A count of the board's record far past anything play makes (a frame, a timer, a score, a number
+// of turns, the game's mode), in any of its records (texts, effects, the ball, the rules, the
+// frame, the masters, slow motion, the zoom), fails the load as a damaged float does: playing on
+// would step it past the int's end, or take it as a mode there is none of.
+TEST_F(BoardSaveTest, ADamagedCountFailsTheLoadAndLeavesNothingHalfRead)
+{
+    using Spoil = std::function<void(BoardFields&, int)>;
+    struct Case
+    {
+        const char* name;
+        Spoil spoil;
+    } const cases[] = {
+        {"a text's blink count",
+         [](BoardFields& b, int v)
+         {
+             FloatingText* text = b.mFloatingTextMgr->AddText();
+             text->SetText("31,500");
+             text->mBlinkFrames = v;
+         }},
+        {"a text's key time",
+         [](BoardFields& b, int v)
+         {
+             FloatingText* text = b.mFloatingTextMgr->AddText();
+             text->SetText("31,500");
+             text->AddScale(1.0f, 10);
+             text->mScaleKeys.front().mTime = v;
+         }},
+        {"an effect's frame", [](BoardFields& b, int v)
+         { b.mEffectMgr->AddEffect(EffectType::Sparkle, 100, 100, 0, false)->mFrame = v; }},
+        {"the ball's stuck count", [](BoardFields& b, int v) { b.mField.mBalls.front()->mStuckCount = v; }},
+        {"the rules' state frame",
+         [](BoardFields& b, int v) { LogicMgrTestAccess::Of(b.mLogicMgr)->mStateFrame = v; }},
+        {"the score", [](BoardFields& b, int v) { LogicMgrTestAccess::Of(b.mLogicMgr)->mScore[0] = v; }},
+        {"a power's turns",
+         [](BoardFields& b, int v) { LogicMgrTestAccess::Of(b.mLogicMgr)->mPowerupTurns[1][0] = v; }},
+        {"the fever's timer", [](BoardFields& b, int v) { b.mInterfaceMgr->mFeverTimer = v; }},
+        {"the masters' blink", [](BoardFields& b, int v) { b.mCharacterMgr->mPowerupBlink = v; }},
+        {"slow motion's timer", [](BoardFields& b, int v) { b.mField.mSlowMoTimer = v; }},
+        {"the level's steps", [](BoardFields& b, int v) { b.mField.mLevelUpdateCount = v; }},
+        {"the game's mode", [](BoardFields& b, int v) { b.mGameMode = static_cast<GameMode>(9 + (v & 3)); }},
+    };
+    for (const Case& c : cases)
+        for (int damaged : {INT_MIN, INT_MAX, 1 << 30})
+        {
+            ExpectSpoiltShotRefused([&](BoardFields& b) { c.spoil(b, damaged); },
+                                    c.name + (" " + std::to_string(damaged)));
+            if (HasFatalFailure())
+                return;
         }
 }
 

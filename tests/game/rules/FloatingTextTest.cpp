@@ -507,6 +507,67 @@ TEST_F(FloatingTextTest, DamagedNumbersFailTheRecord)
         }
 }
 
+// A count of steps of a text's record (its frame, duration, blink count, fades, spin, the times
+// of its keys) far past any a text takes fails the read: updating the text would overflow it
+// (a frame at the int's end steps past it, a key time far below zero lies further from the one
+// before than an int reaches). The ends of the range read; the text plays on from them.
+TEST_F(FloatingTextTest, DamagedCountsOfStepsFailTheRecord)
+{
+    const auto writeText = [&](const std::function<void(FloatingText&)>& spoil)
+    {
+        FloatingTextMgr mgr(&mMetrics);
+        FloatingText* t = mgr.AddText();
+        t->SetText("31,500");
+        t->mDuration = 180;
+        t->mFadeInFrames = 5;
+        t->mFadeOutFrames = 20;
+        t->AddScale(0.2f, 0);
+        t->AddScale(1.0f, 10);
+        t->MoveTo(330, -60, 20);
+        t->MoveTo(330, -90, 40);
+        t->mRotationSpeed = 0.3f;
+        t->mSpinUntil = 30;
+        spoil(*t);
+        return WriteStream(kVersion, [&](DataSync& s) { mgr.SyncState(s); });
+    };
+    struct Field
+    {
+        const char* name;
+        std::function<void(FloatingText&, int)> set;
+    } const fields[] = {
+        {"frame", [](FloatingText& t, int v) { t.mFrame = v; }},
+        {"duration", [](FloatingText& t, int v) { t.mDuration = v; }},
+        {"blink count", [](FloatingText& t, int v) { t.mBlinkFrames = v; }},
+        {"fade in", [](FloatingText& t, int v) { t.mFadeInFrames = v; }},
+        {"fade out", [](FloatingText& t, int v) { t.mFadeOutFrames = v; }},
+        {"spin's end", [](FloatingText& t, int v) { t.mSpinUntil = v; }},
+        {"first scale key's time", [](FloatingText& t, int v) { t.mScaleKeys.front().mTime = v; }},
+        {"first place key's time", [](FloatingText& t, int v) { t.mPosKeys.front().mTime = v; }},
+        {"second place key's time", [](FloatingText& t, int v) { t.mPosKeys.back().mTime = v; }},
+    };
+    for (const Field& field : fields)
+    {
+        for (int damaged : {INT_MIN, INT_MIN + 180, INT_MAX, 1 << 30})
+        {
+            const StreamBytes bytes = writeText([&](FloatingText& t) { field.set(t, damaged); });
+            FloatingTextMgr in(&mMetrics);
+            EXPECT_THROW(ReadStream(kVersion, bytes, [&](DataSync& s) { in.SyncState(s); }),
+                         DataReaderException)
+                << field.name << " " << damaged;
+        }
+        for (int end : {-100000000, 100000000})
+        {
+            const StreamBytes bytes = writeText([&](FloatingText& t) { field.set(t, end); });
+            FloatingTextMgr in(&mMetrics);
+            ReadStream(kVersion, bytes, [&](DataSync& s) { in.SyncState(s); });
+            ASSERT_EQ(in.mTexts.size(), 1u) << field.name << " " << end;
+            for (int i = 0; i < 300; ++i)
+                in.mTexts.front().Update();
+            in.mTexts.front().GetDrawAlpha();
+        }
+    }
+}
+
 TEST_F(FloatingTextTest, DamagedRecordsFailAsAWhole)
 {
     NewText("one\ntwo")->mFadeOutFrames = 3;

@@ -314,11 +314,11 @@ TEST_F(LogicMgrRecordTest, StyleCountsKeepExactlyTwentyFour)
     LogicMgr written(sField, sContext, sQuiet, sTexts);
     FillGame(written);
     for (int i = 0; i < Vask::NUM_STYLESHOTS; ++i)
-        Vask::LogicMgrTestAccess::Of(written).mStyleShotCounts[i] = 0x5A000000 + i;
+        Vask::LogicMgrTestAccess::Of(written).mStyleShotCounts[i] = 0x00015A00 + i;
     Vask::LogicMgrTestAccess::Of(written).mLevelStyleShots.assign(
         30, 1); // more than a level has: only 24 come back
     const Bytes bytes = Write(written);
-    const size_t countPos = Find(bytes, Long(0x5A000000)) - 4;
+    const size_t countPos = Find(bytes, Long(0x00015A00)) - 4;
     ASSERT_EQ(Bytes(bytes.begin() + long(countPos), bytes.begin() + long(countPos) + 4), Long(24));
     const auto valuesEnd = bytes.begin() + long(countPos) + 4 + 24 * 4;
 
@@ -343,9 +343,9 @@ TEST_F(LogicMgrRecordTest, StyleCountsKeepExactlyTwentyFour)
         LogicMgr read(sField, sContext, sQuiet, sTexts);
         Read(read, *stream);
         const bool extra = stream == &longer;
-        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mStyleShotCounts[0], 0x5A000000);
-        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mStyleShotCounts[21], 0x5A000000 + 21);
-        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mStyleShotCounts[23], extra ? 0x5A000000 + 23 : 0);
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mStyleShotCounts[0], 0x00015A00);
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mStyleShotCounts[21], 0x00015A00 + 21);
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mStyleShotCounts[23], extra ? 0x00015A00 + 23 : 0);
         EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mLevelStyleShots.size(), 24u);
         EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mLevelStylePoints, 2500);
         EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mScore[0], 56789);
