@@ -168,29 +168,24 @@ std::string MoveDamagedFileAside(const std::string& path)
 
 FileRead ReadExistingFile(const std::string& path, size_t maxSize, std::string& bytes, std::string* error)
 {
-    // Never waits: a pipe or a device in the file's place opens at once and is refused below.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = OpenRegularFileForReading(path, maxSize);
     if (fd < 0)
     {
         // A folder on the way that is a file: nothing can stand there either.
         if (errno == ENOENT || errno == ENOTDIR)
             return FileRead::Missing;
-        Fail(error, "Cannot open " + path);
-        return FileRead::Failed;
+        if (errno != EFBIG)
+        {
+            Fail(error, (errno == EINVAL || errno == EISDIR ? "Cannot read " : "Cannot open ") + path);
+            return FileRead::Failed;
+        }
     }
-    struct stat info = {};
-    bool ok = fstat(fd, &info) == 0;
-    if (ok && !S_ISREG(info.st_mode))
-    {
-        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-        ok = false;
-    }
-    // Told by its size before any of it is read, so a huge file costs neither time nor memory;
-    // a file that grows past the bound while it is read is refused as well.
-    bool tooLarge = ok && uint64_t(info.st_size) > maxSize;
+    // A file that grows past the bound while it is read is refused as well.
+    bool ok = fd >= 0;
+    bool tooLarge = !ok;
     std::string read;
     char chunk[65536];
-    while (ok && !tooLarge)
+    while (ok)
     {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR)
@@ -200,21 +195,25 @@ FileRead ReadExistingFile(const std::string& path, size_t maxSize, std::string& 
         else if (n == 0)
             break;
         else if (size_t(n) > maxSize - read.size())
+        {
             tooLarge = true;
+            break;
+        }
         else
             read.append(chunk, size_t(n));
     }
-    if (!ok)
+    if (fd >= 0 && !ok)
         Fail(error, "Cannot read " + path);
-    close(fd);
-    if (!ok)
-        return FileRead::Failed;
+    if (fd >= 0)
+        close(fd);
     if (tooLarge)
     {
         if (error)
             *error = "Cannot read " + path + ": larger than " + std::to_string(maxSize) + " bytes";
         return FileRead::TooLarge;
     }
+    if (!ok)
+        return FileRead::Failed;
     bytes = std::move(read);
     return FileRead::Done;
 }
@@ -237,12 +236,12 @@ bool MakeDirectories(const std::string& dir, unsigned mode)
 
 std::optional<std::vector<uint8_t>> ReadRegularFile(const std::string& path, size_t maxSize, bool followLinks)
 {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW));
+    const int fd = OpenRegularFileForReading(path, maxSize, followLinks);
     if (fd < 0)
         return std::nullopt;
     std::optional<std::vector<uint8_t>> data;
     struct stat info = {};
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && uint64_t(info.st_size) <= maxSize)
+    if (fstat(fd, &info) == 0 && uint64_t(info.st_size) <= maxSize)
     {
         std::vector<uint8_t> bytes(size_t(info.st_size));
         size_t done = 0;
@@ -266,8 +265,9 @@ namespace
 {
 
 // Opens `path` with `flags` (never waiting: O_NONBLOCK makes a pipe without a peer fail at once,
-// a regular file ignores it) and keeps the descriptor only for a regular file.
-int OpenRegularFile(const std::string& path, int flags, unsigned mode)
+// a regular file ignores it) and keeps the descriptor only for a regular file of at most `maxSize`
+// bytes.
+int OpenRegularFile(const std::string& path, int flags, unsigned mode, uint64_t maxSize = UINT64_MAX)
 {
     const int fd = open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode_t(mode));
     if (fd < 0)
@@ -278,6 +278,8 @@ int OpenRegularFile(const std::string& path, int flags, unsigned mode)
         failure = errno;
     else if (!S_ISREG(info.st_mode))
         failure = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    else if (uint64_t(info.st_size) > maxSize)
+        failure = EFBIG;
     if (failure == 0)
         return fd;
     close(fd);
@@ -287,9 +289,9 @@ int OpenRegularFile(const std::string& path, int flags, unsigned mode)
 
 } // namespace
 
-int OpenRegularFileForReading(const std::string& path)
+int OpenRegularFileForReading(const std::string& path, size_t maxSize, bool followLinks)
 {
-    return OpenRegularFile(path, O_RDONLY, 0);
+    return OpenRegularFile(path, O_RDONLY | (followLinks ? 0 : O_NOFOLLOW), 0, maxSize);
 }
 
 int OpenRegularFileForWriting(const std::string& path, int flags, unsigned mode)

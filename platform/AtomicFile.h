@@ -40,6 +40,11 @@ bool RenameWithoutReplacing(const std::string& from, const std::string& to);
 // path, or empty when the file could not be moved (it is then left where it is).
 std::string MoveDamagedFileAside(const std::string& path);
 
+// The largest file of the documents, settings and cache folders that any reader takes: far above
+// anything the game, the updater (its downloads end at 32 MiB) or the services SDK writes there.
+// Each reader may take less.
+constexpr size_t kMaxPlayerFolderFileSize = 64u << 20;
+
 enum class FileRead
 {
     Done,
@@ -48,11 +53,11 @@ enum class FileRead
     TooLarge, // a regular file larger than the reader takes: none of it was read
 };
 
-// The whole content of the regular file at `path`, of at most `maxSize` bytes. Never waits: a
-// pipe or a device in its place is Failed at once. Only a file that does not exist (nor can, a
-// folder on its way being a file) is Missing; a larger file is TooLarge, told by its size before
-// anything is read; every other failure is Failed. `error` (when given) says why when it is
-// Failed or TooLarge.
+// The whole content of the regular file at `path`, of at most `maxSize` bytes, opened through
+// OpenRegularFileForReading. Only a file that does not exist (nor can, a folder on its way being a
+// file) is Missing; a larger file is TooLarge, told by its size before anything is read (or when it
+// grows past the bound while read); every other failure is Failed. `error` (when given) says why
+// when it is Failed or TooLarge.
 FileRead ReadExistingFile(const std::string& path, size_t maxSize, std::string& bytes,
                           std::string* error = nullptr);
 
@@ -60,9 +65,13 @@ FileRead ReadExistingFile(const std::string& path, size_t maxSize, std::string& 
 // when the folder exists afterwards.
 bool MakeDirectories(const std::string& dir, unsigned mode = 0755);
 
-// Opens the regular file at `path` for reading (O_CLOEXEC). Never waits: a pipe, a device or a
-// folder in its place is refused at once. The descriptor, or -1 with errno set.
-int OpenRegularFileForReading(const std::string& path);
+// The one way every reader of the documents, settings and cache folders opens a file: the regular
+// file at `path` for reading (O_CLOEXEC), of at most `maxSize` bytes by its size when opened. Never
+// waits: a pipe, a device or a folder in its place is refused at once (EINVAL, EISDIR), a larger
+// file too (EFBIG), and with `followLinks` false a link (ELOOP). The descriptor, or -1 with errno
+// set. The reader still stops at `maxSize` bytes: the file may grow while it is read.
+int OpenRegularFileForReading(const std::string& path, size_t maxSize = kMaxPlayerFolderFileSize,
+                              bool followLinks = true);
 // Opens the regular file at `path` for writing: `flags` (O_WRONLY with O_CREAT, O_TRUNC, O_APPEND
 // as wanted) get O_NOFOLLOW and O_CLOEXEC, and a file it creates the permission bits `mode`.
 // Never waits: a pipe in its place is refused at once. The descriptor, or -1 with errno set when
@@ -73,8 +82,9 @@ int OpenRegularFileForWriting(const std::string& path, int flags, unsigned mode)
 // an error (errno says which).
 bool WriteAllBytes(int fd, const void* data, size_t size);
 
-// The whole content of a regular file of at most `maxSize` bytes; none when it is missing, not a
-// regular file, larger, or cannot be read. With `followLinks` false a link is never opened.
+// The whole content of a regular file of at most `maxSize` bytes, opened through
+// OpenRegularFileForReading; none when it is missing, not a regular file, larger, or cannot be
+// read. With `followLinks` false a link is never opened.
 std::optional<std::vector<uint8_t>> ReadRegularFile(const std::string& path, size_t maxSize,
                                                     bool followLinks = true);
 

@@ -279,6 +279,58 @@ TEST(AtomicFile, OnlyAMissingFileIsMissing)
     EXPECT_FALSE(piped);
 }
 
+// The one opener of the player folders' files: a regular file within the bound, never waiting; a
+// file past the bound (sparse, far larger than a read could hold), a pipe, a folder and (when links
+// are not followed) a link are refused at once, each with its own errno.
+TEST(AtomicFile, TheOpenerTakesOnlyRegularFilesWithinTheBound)
+{
+    VaskTest::TempDir dir;
+    std::ofstream(dir / "file") << "bytes";
+    std::ofstream(dir / "huge") << "bytes";
+    std::filesystem::resize_file(dir / "huge", uintmax_t(2) << 30);
+    std::filesystem::create_directory(dir / "folder");
+    std::filesystem::create_symlink(dir / "file", dir / "link");
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    const struct
+    {
+        const char* path;
+        size_t bound;
+        bool followLinks;
+        int error; // 0: opened
+    } cases[] = {
+        {"file", 5, true, 0},
+        {"file", 4, true, EFBIG},
+        {"huge", Vask::kMaxPlayerFolderFileSize, true, EFBIG},
+        {"pipe", Vask::kMaxPlayerFolderFileSize, true, EINVAL},
+        {"folder", Vask::kMaxPlayerFolderFileSize, true, EISDIR},
+        {"link", Vask::kMaxPlayerFolderFileSize, true, 0},
+        {"link", Vask::kMaxPlayerFolderFileSize, false, ELOOP},
+        {"missing", Vask::kMaxPlayerFolderFileSize, true, ENOENT},
+    };
+    for (const auto& c : cases)
+    {
+        int fd = -1;
+        int error = 0;
+        EXPECT_TRUE(VaskTest::EndsWithoutAWriter(dir / c.path,
+                                                 [&]
+                                                 {
+                                                     fd = Vask::OpenRegularFileForReading(
+                                                         dir / c.path, c.bound, c.followLinks);
+                                                     error = fd < 0 ? errno : 0;
+                                                 }))
+            << c.path << " waited on";
+        EXPECT_EQ(error, c.error) << c.path << " within " << c.bound;
+        if (fd >= 0)
+            close(fd);
+    }
+    // The readers built on it refuse the same.
+    std::string bytes;
+    EXPECT_EQ(Vask::ReadExistingFile(dir / "huge", Vask::kMaxPlayerFolderFileSize, bytes),
+              Vask::FileRead::TooLarge);
+    EXPECT_FALSE(Vask::ReadRegularFile(dir / "huge", Vask::kMaxPlayerFolderFileSize));
+    EXPECT_FALSE(Vask::ReadRegularFile(dir / "link", Vask::kMaxPlayerFolderFileSize, false));
+}
+
 // Opening for writing takes a regular file, made when missing; a pipe no one reads is refused at
 // once, and a link is never followed.
 TEST(AtomicFile, WritingOpensOnlyRegularFilesWithoutWaiting)
