@@ -101,9 +101,12 @@ bool ConfigParser::Open(const std::string& path, bool reportError)
 
     if (file.mReader.Open(path))
         return true;
+    const std::string failure = file.mReader.Failure();
     file.mReader = TextReader(); // a failed open reads as an empty text
     if (reportError)
-        Error(L"Unable to open file: " + StringToWString(path), false, true);
+        Error(L"Unable to open file: " + StringToWString(path) +
+                  (failure.empty() ? std::wstring() : L": " + StringToWString(failure)),
+              false, true);
     return false;
 }
 

@@ -1,7 +1,6 @@
 #include "TarnLib/TextReader.h"
 
 #include "TarnLib/TextChars.h"
-#include "platform/AtomicFile.h"
 
 #include <cstdint>
 #include <cwchar>
@@ -15,9 +14,12 @@ TextReader::~TextReader() = default;
 
 bool TextReader::Open(const std::string& path)
 {
-    // Regular files only, opened without waiting: a pipe or a folder in the file's place fails.
+    // Regular files only, opened without waiting: a pipe or a folder in the file's place fails, and
+    // a file past the bound is refused by its size before any of it is read.
     std::string bytes;
-    if (ReadExistingFile(path, SIZE_MAX, bytes) != FileRead::Done)
+    const FileRead read = ReadExistingFile(path, kMaxFileSize, bytes);
+    mFailure = read == FileRead::TooLarge ? "larger than " + std::to_string(kMaxFileSize) + " bytes" : "";
+    if (read != FileRead::Done)
         return false;
 
     const size_t units = bytes.size() / 2; // a trailing odd byte is dropped

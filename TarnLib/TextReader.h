@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/AtomicFile.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,8 +22,14 @@ class TextReader
     TextReader(TextReader&&) noexcept = default;
     TextReader& operator=(TextReader&&) noexcept = default;
 
-    // Reads the whole file; false (reader unchanged) when it cannot be read.
+    // The largest file Open reads: the update notice of the documents is one of its files.
+    static constexpr size_t kMaxFileSize = kMaxPlayerFolderFileSize;
+
+    // Reads the whole file; false (reader unchanged but for Failure) when it cannot be read.
     bool Open(const std::string& path);
+    // Why the last Open failed when the reason is more than a missing or unreadable file: "larger
+    // than ... bytes"; empty otherwise.
+    const std::string& Failure() const { return mFailure; }
 
     bool EndOfFile() const { return mPosition >= mLength; }
     wchar_t NextChar();
@@ -43,6 +51,7 @@ class TextReader
     uint32_t mMark = 0;
     uint32_t mLength = 0;
     int mLine = 0;
+    std::string mFailure;
 };
 
 } // namespace Vask

@@ -1,10 +1,13 @@
 #include "TarnLib/TextReader.h"
 
+#include "TarnLib/ConfigParser.h"
 #include "TarnLib/TempTextDir.h"
 #include "support/PipeReads.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <sys/stat.h>
 
 namespace Vask
@@ -94,6 +97,30 @@ TEST(TextReaderTest, OpenFailsOnMissingFilesFoldersAndPipes)
                                              [&] { opened = reader.Open(dir.Path("pipe.cfg")); }));
     EXPECT_FALSE(opened);
     EXPECT_TRUE(reader.EndOfFile());
+}
+
+// A file past the bound, its text at the front and the rest sparse (as a 2 GiB update notice would
+// be, kept to just past the bound here): refused by its size, unread, and the reason told; the
+// file stays as it was.
+TEST(TextReaderTest, AFilePastTheBoundIsRefusedUnread)
+{
+    TestSupport::TempTextDir dir;
+    const std::string path = dir.WriteUtf16("latestVersion.cfg", L"version: 9.9.9.9\n");
+    std::filesystem::resize_file(path, TextReader::kMaxFileSize + 2);
+    TextReader reader;
+    EXPECT_FALSE(reader.Open(path));
+    EXPECT_TRUE(reader.EndOfFile());
+    EXPECT_EQ(reader.Failure(), "larger than " + std::to_string(TextReader::kMaxFileSize) + " bytes");
+    EXPECT_EQ(std::filesystem::file_size(path), TextReader::kMaxFileSize + 2);
+
+    ConfigParser parser(false);
+    EXPECT_FALSE(parser.Open(path, true));
+    EXPECT_EQ(parser.GetError(), L"Unable to open file: " + std::wstring(path.begin(), path.end()) +
+                                     L": larger than " + std::to_wstring(TextReader::kMaxFileSize) +
+                                     L" bytes (latestVersion.cfg:0)");
+    // A file the reader takes tells no failure.
+    EXPECT_TRUE(reader.Open(dir.WriteUtf16("small.cfg", L"x")));
+    EXPECT_EQ(reader.Failure(), "");
 }
 
 TEST(TextReaderTest, StepsBackAndRewindsKeepingTheLineCount)

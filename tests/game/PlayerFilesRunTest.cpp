@@ -678,6 +678,37 @@ TEST_F(PlayerFilesRun, HugeFilesAreKeptAsideUnread)
     }
 }
 
+// The content's update notice made 2 GiB, its text kept at the front (sparse: the rest reads as
+// zeros), under a bounded address space: read at the tap past loading, it is refused by its size at
+// once, logged and kept as it is, and the menu runs every frame after it; the player is told nothing.
+TEST_F(PlayerFilesRun, AHugeUpdateNoticeIsRefusedAtOnce)
+{
+    constexpr uintmax_t kHuge = uintmax_t(2) << 30;
+    const Road idle{"1 wait-loaded\n10 down 240 160\n11 up 240 160\n", 300};
+    ASSERT_TRUE(MakePlayer("level-end")) << ReadBytes(mDir / "mkprofile.txt");
+    ASSERT_TRUE(Run(idle)) << "a first start fills the content folder\n" << ReadBytes(mDir / "run.txt");
+    const fs::path notice = mDir / "data/skelvander/net_content/latestVersion.cfg";
+    std::string text("\xff\xfe", 2);
+    for (char c : std::string("version: \"9.9\"\ntext_en: \"New levels!\"\n"))
+        text += {c, '\0'};
+    WriteBytes(notice, text);
+    fs::resize_file(notice, kHuge);
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // The sanitizers reserve far more address space for their own use.
+    mAddressSpace = uintmax_t(4) << 30;
+#endif
+    mTimeout = 120;
+
+    EXPECT_TRUE(Run(idle)) << "every frame runs and the game quits cleanly:\n" << ReadBytes(mDir / "run.txt");
+
+    EXPECT_TRUE(fs::file_size(notice) == kHuge && ReadPrefix(notice, text.size()) == text) << "kept as it is";
+    const std::string log = ReadBytes(mDir / "run.txt");
+    EXPECT_NE(log.find("Update notice: Unable to open file: " + notice.string() + ": larger than "),
+              std::string::npos)
+        << log;
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
+}
+
 } // namespace
 
 #endif
