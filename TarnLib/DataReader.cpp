@@ -1,9 +1,12 @@
 #include "TarnLib/DataReader.h"
 
 #include "TarnLib/DataReaderException.h"
+#include "platform/AtomicFile.h"
 
+#include <cstdio>
 #include <cstring>
 #include <limits>
+#include <unistd.h>
 
 namespace Vask
 {
@@ -29,9 +32,14 @@ DataReader::~DataReader()
 bool DataReader::OpenFile(const std::string& path)
 {
     Close();
-    mFile = std::fopen(path.c_str(), "rb");
+    const int fd = OpenRegularFileForReading(path);
+    mFile = fd >= 0 ? fdopen(fd, "rb") : nullptr;
     if (!mFile)
+    {
+        if (fd >= 0)
+            close(fd);
         return false;
+    }
     mFileSize = kUnknownSize;
     if (std::fseek(mFile, 0, SEEK_END) == 0)
     {

@@ -18,6 +18,8 @@ class DataReader
     DataReader& operator=(const DataReader&) = delete;
     virtual ~DataReader();
 
+    // Reads the regular file through OpenRegularFileForReading (within kMaxPlayerFolderFileSize,
+    // never waiting for a pipe); false when it cannot be opened.
     bool OpenFile(const std::string& path);
     // With takeOwnership the block (an array allocation of unsigned char) is freed on Close.
     void OpenMemory(const void* data, unsigned long length, bool takeOwnership);

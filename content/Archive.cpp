@@ -13,6 +13,7 @@
 #include "platform/AtomicFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -110,7 +111,8 @@ bool Archive::LoadFromFile(const std::wstring& path)
 {
     Clear();
     mError.clear();
-    // A regular file only, opened without waiting: a pipe in its place fails at once.
+    // A regular file within the player folders' bound (downloads end well below it), opened without
+    // waiting: a pipe in its place fails at once.
     const std::string name = VaskCommon::WStringToUTF8String(path);
     const int fd = OpenRegularFileForReading(name);
     FILE* file = fd >= 0 ? fdopen(fd, "rb") : nullptr;
@@ -118,7 +120,7 @@ bool Archive::LoadFromFile(const std::wstring& path)
     {
         if (fd >= 0)
             close(fd);
-        return Fail("Cannot open " + name);
+        return Fail("Cannot open " + name + ": " + std::strerror(errno));
     }
     unsigned char header[12];
     if (std::fread(header, 1, sizeof header, file) != sizeof header ||

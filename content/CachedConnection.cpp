@@ -1,10 +1,10 @@
 #include "content/CachedConnection.h"
 
 #include "content/ContentDownloader.h"
+#include "platform/AtomicFile.h"
 #include "platform/HttpFetch.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 
 namespace Vask::DynamicContent
 {
@@ -31,11 +31,10 @@ void CachedConnection::makeSynchronousRequest()
     }
     mFresh = true;
     std::string body;
-    if (mContents)
-    {
-        std::ifstream in(mCachePath, std::ios::binary);
-        body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    // The index just fetched, within the fetch's own cap; one that cannot be read is an empty body.
+    if (mContents &&
+        ReadExistingFile(mCachePath, size_t(mDelegate->CapFor(mContents)), body) != FileRead::Done)
+        body.clear();
     mDelegate->connectionDidFinish(this, body);
 }
 

@@ -2,12 +2,11 @@
 
 #include "content/FaultInjection.h"
 #include "framework/core/VaskCommon.h"
+#include "platform/AtomicFile.h"
 #include "platform/Sha256.h"
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Vask::DiffArchive
@@ -22,15 +21,10 @@ bool FileMatchesEntry(const std::string& path, const CabinetEntry* entry)
 {
     if (!entry)
         return false;
-    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // A regular file within the bound, never a link, opened without waiting for a pipe.
+    int fd = OpenRegularFileForReading(path, kMaxPlayerFolderFileSize, false);
     if (fd < 0)
         return false;
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-    {
-        close(fd);
-        return false;
-    }
     Sha256 hash;
     unsigned char piece[2048];
     for (;;)

@@ -1,11 +1,12 @@
 #include "content/VersionFile.h"
 
+#include "platform/AtomicFile.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,24 +82,21 @@ void VersionFile::setVersion(const std::string& version)
 
 FileRead VersionFile::load(const std::string& path, std::string* error)
 {
-    // Never waits: a pipe or a device in the file's place opens at once and is refused.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // Never waits: a pipe or a device in the file's place opens at once and is refused, and so is
+    // a file past the player folders' bound.
+    const int fd = OpenRegularFileForReading(path);
     if (fd < 0)
     {
         if (errno == ENOENT || errno == ENOTDIR)
             return FileRead::Missing;
         if (error)
-            *error = std::strerror(errno);
+            *error = errno == EINVAL || errno == EISDIR ? std::string("not a regular file")
+                     : errno == EFBIG ? "larger than " + std::to_string(kMaxPlayerFolderFileSize) + " bytes"
+                                      : std::string(std::strerror(errno));
         return FileRead::Failed;
     }
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-    {
-        if (error)
-            *error = "not a regular file";
-        close(fd);
-        return FileRead::Failed;
-    }
+    struct stat info = {};
+    fstat(fd, &info);
     // Only the first line counts: at most kMaxLine bytes are read.
     char line[kMaxLine + 1] = {};
     size_t got = 0;

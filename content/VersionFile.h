@@ -20,8 +20,9 @@ class VersionFile
     virtual ~VersionFile() = default;
 
     // Reads and parses the file's first line, then marks a check as needed when the file is older
-    // than the interval. A missing file changes nothing (Missing); so does one that cannot be read
-    // or is no regular file (Failed, `error` saying why), which is never waited on (a pipe).
+    // than the interval. A missing file changes nothing (Missing); so does one that cannot be read,
+    // is no regular file or is larger than kMaxPlayerFolderFileSize (Failed, `error` saying why),
+    // which is never waited on (a pipe).
     FileRead load(const std::string& path, std::string* error = nullptr);
     // True, and both fields replaced, when the line parses; false and nothing changed otherwise.
     bool parseVersionInfo(const std::string& line);

@@ -43,7 +43,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
 #include <vector>
@@ -959,7 +958,7 @@ bool VaskAppBase::WriteBytesToFile(const std::string& path, const void* data, un
 bool VaskAppBase::ReadBufferFromFile(const std::string& path, Buffer* buffer, bool)
 {
     std::string bytes;
-    if (ReadExistingFile(path, INT32_MAX, bytes) != FileRead::Done)
+    if (ReadExistingFile(path, kMaxPlayerFolderFileSize, bytes) != FileRead::Done)
         return false;
     buffer->Clear();
     buffer->SetData(reinterpret_cast<unsigned char*>(bytes.data()), int(bytes.size()));
@@ -968,8 +967,8 @@ bool VaskAppBase::ReadBufferFromFile(const std::string& path, Buffer* buffer, bo
 
 bool VaskAppBase::FileExists(const std::string& path)
 {
-    // Opened without waiting: a pipe in the file's place would block an ordinary open.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // A file a reader would take: a regular file within the bound, opened without waiting.
+    const int fd = OpenRegularFileForReading(path);
     if (fd < 0)
         return false;
     close(fd);

@@ -154,10 +154,11 @@ class VaskAppBase : public ButtonListener, public DialogListener, public WidgetH
     // kept and the result is false.
     bool WriteBytesToFile(const std::string& path, const void* data, unsigned long length);
     // The whole regular file into the buffer; false when it cannot be opened or read, is no
-    // regular file (a pipe is never waited on) or is larger than a buffer holds. The flag is
-    // ignored.
+    // regular file (a pipe is never waited on) or is larger than kMaxPlayerFolderFileSize. The
+    // flag is ignored.
     bool ReadBufferFromFile(const std::string& path, Buffer* buffer, bool flag = false);
-    // Whether the file can be opened for reading; a pipe is not waited on.
+    // Whether the file can be opened for reading through OpenRegularFileForReading: a regular
+    // file within its bound (a pipe is not waited on).
     bool FileExists(const std::string& path);
     bool EraseFile(const std::string& path);
 

@@ -3,6 +3,7 @@
 #include "framework/core/FaultInjection.h"
 #include "framework/core/PathUtil.h"
 #include "framework/core/VaskCommon.h"
+#include "platform/AtomicFile.h"
 
 #include <atomic>
 #include <cerrno>
@@ -75,9 +76,10 @@ bool WriteAll(int fd, const char* data, size_t size)
 }
 
 // Flushes a file's data, or a folder's entries, to disk; false when it cannot be opened or synced.
+// Nothing is read; a pipe in the file's place is not waited on.
 bool SyncPath(const std::string& path)
 {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     bool synced = fsync(fd) == 0;
@@ -198,17 +200,12 @@ bool CopyFileA(const char* from, const char* to, bool failIfExists)
 {
     if (failIfExists && Exists(to))
         return false;
-    // Only a regular file is copied, and neither end is a link: nothing outside the named files
-    // is read or written, and a pipe never blocks the copy.
-    int source = open(from, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // Only a regular file within the player folders' bound is copied, and neither end is a link:
+    // nothing outside the named files is read or written, and a pipe never blocks the copy.
+    int source = OpenRegularFileForReading(from, kMaxPlayerFolderFileSize, false);
     if (source < 0)
         return false;
     struct stat info;
-    if (fstat(source, &info) != 0 || !S_ISREG(info.st_mode))
-    {
-        close(source);
-        return false;
-    }
     if (lstat(to, &info) == 0 && S_ISREG(info.st_mode))
         chmod(to, S_IRWXU);
     int target = open(to, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, S_IRWXU);
@@ -219,6 +216,7 @@ bool CopyFileA(const char* from, const char* to, bool failIfExists)
     }
     char block[8192];
     bool complete = true;
+    size_t copied = 0;
     for (;;)
     {
         ssize_t count = read(source, block, sizeof(block));
@@ -226,11 +224,14 @@ bool CopyFileA(const char* from, const char* to, bool failIfExists)
             continue;
         if (count == 0)
             break;
-        if (count < 0 || !WriteAll(target, block, size_t(count)))
+        // A source growing past the bound while copied fails the copy too.
+        if (count < 0 || size_t(count) > kMaxPlayerFolderFileSize - copied ||
+            !WriteAll(target, block, size_t(count)))
         {
             complete = false;
             break;
         }
+        copied += size_t(count);
     }
     close(source);
     if (close(target) != 0)
@@ -289,7 +290,17 @@ bool SetFileAttributesW(const wchar_t*, unsigned long)
 
 FILE* _wfopen(const wchar_t* path, const wchar_t* mode)
 {
-    return std::fopen(WStringToUTF8String(path).c_str(), WStringToUTF8String(mode).c_str());
+    const std::string narrowMode = WStringToUTF8String(mode);
+    if (narrowMode.empty() || narrowMode[0] != 'r' || narrowMode.find('+') != std::string::npos)
+        return std::fopen(WStringToUTF8String(path).c_str(), narrowMode.c_str());
+    // Reading: a regular file within the player folders' bound, opened without waiting.
+    const int fd = OpenRegularFileForReading(WStringToUTF8String(path));
+    if (fd < 0)
+        return nullptr;
+    FILE* file = fdopen(fd, "rb");
+    if (file == nullptr)
+        close(fd);
+    return file;
 }
 
 void* FindFirstFileA(const char* pattern, _WIN32_FIND_DATAA* data)

@@ -59,8 +59,8 @@ void SetGenesis();
 void SetTickSource(double (*source)());
 
 // Copies a regular file in blocks of 8,192 bytes, every write checked; the target gets owner-only
-// permissions. A source that is no regular file, or a link at either end, fails the copy. A copy
-// that fails part way leaves the partly written target.
+// permissions. A source that is no regular file, is larger than kMaxPlayerFolderFileSize, or a
+// link at either end, fails the copy. A copy that fails part way leaves the partly written target.
 bool CopyFileA(const char* from, const char* to, bool failIfExists);
 bool CopyFileW(const wchar_t* from, const wchar_t* to, bool failIfExists);
 // Renames; an existing target is replaced only with MOVEFILE_REPLACE_EXISTING. With
@@ -73,6 +73,8 @@ bool DeleteFileW(const wchar_t* path);
 // No effect; always false.
 bool SetFileAttributesA(const char* path, unsigned long attributes);
 bool SetFileAttributesW(const wchar_t* path, unsigned long attributes);
+// fopen; a file opened for reading only ("r", "rb") is a regular file within the player folders'
+// bound, opened through OpenRegularFileForReading (close-on-exec either way).
 FILE* _wfopen(const wchar_t* path, const wchar_t* mode);
 
 // Wildcard listing ("dir/*.txt"). Entries are reported as they are, links not followed.

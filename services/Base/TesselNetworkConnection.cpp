@@ -65,6 +65,41 @@ TesselErrorPtr FileError(const std::string& what)
     return std::make_shared<TesselError>(nullptr, "FileError", errno, what + ": " + std::strerror(errno));
 }
 
+// Copies the finished download to `to` (replaced, owner-only), reading it as every reader of the
+// player folders does; false with errno set when it fails.
+bool CopyDownload(const std::string& from, const std::string& to)
+{
+    const int source = OpenRegularFileForReading(from);
+    if (source < 0)
+        return false;
+    const int target = OpenRegularFileForWriting(to, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    bool ok = target >= 0;
+    char block[65536];
+    size_t copied = 0;
+    while (ok)
+    {
+        const ssize_t n = read(source, block, sizeof block);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0)
+            break;
+        if (n > 0 && size_t(n) > kMaxPlayerFolderFileSize - copied)
+        {
+            errno = EFBIG; // grown past the bound while copied
+            ok = false;
+        }
+        else
+            ok = n > 0 && WriteAllBytes(target, block, size_t(n));
+        copied += ok ? size_t(n) : 0;
+    }
+    const int failure = errno;
+    close(source);
+    if (target >= 0 && close(target) != 0 && ok)
+        return false;
+    errno = failure;
+    return ok;
+}
+
 } // namespace
 
 int TesselNetworkConnection::nextConnectionNumber()
@@ -367,9 +402,9 @@ void TesselNetworkConnection::finishDownload()
             return;
         }
         std::string beside = target + ".download";
-        std::filesystem::copy_file(mTempPath, beside, std::filesystem::copy_options::overwrite_existing,
-                                   failure);
-        if (!failure && rename(beside.c_str(), target.c_str()) != 0)
+        if (!CopyDownload(mTempPath, beside))
+            failure = std::error_code(errno, std::generic_category());
+        else if (rename(beside.c_str(), target.c_str()) != 0)
             failure = std::error_code(errno, std::generic_category());
         unlink(mTempPath.c_str());
         if (failure)

@@ -2,9 +2,12 @@
 #include "StreamTestUtil.h"
 #include "TarnLib/DataReaderException.h"
 #include "TarnLib/DataWriter.h"
+#include "support/PipeReads.h"
 
+#include <filesystem>
 #include <functional>
 #include <limits>
+#include <sys/stat.h>
 
 using namespace Vask;
 using Vask::Test::Bytes;
@@ -154,6 +157,30 @@ TEST(DataReader, MissingSourceThrows)
     ExpectEmptyReadError([&] { r.ReadBytesFromMem(0); });
     EXPECT_TRUE(r.CanReadBytes(0));
     EXPECT_FALSE(r.CanReadBytes(1));
+}
+
+// A file is opened as the player folders' files are: a pipe no one writes is refused at once, and
+// so are a folder and a file past the bound (sparse, its record at the front).
+TEST_F(DataReaderFiles, OpensOnlyRegularFilesWithinTheBound)
+{
+    {
+        DataWriter w;
+        ASSERT_TRUE(w.OpenFile(PathOf("huge.bin")));
+        w.WriteLong(7);
+        ASSERT_TRUE(w.Close());
+    }
+    std::filesystem::resize_file(PathOf("huge.bin"), uintmax_t(2) << 30);
+    ASSERT_EQ(mkfifo(PathOf("pipe.bin").c_str(), 0600), 0);
+    std::filesystem::create_directory(PathOf("folder.bin"));
+    for (const char* name : {"pipe.bin", "huge.bin", "folder.bin"})
+    {
+        DataReader r;
+        bool opened = true;
+        EXPECT_TRUE(VaskTest::EndsWithoutAWriter(PathOf(name), [&] { opened = r.OpenFile(PathOf(name)); }))
+            << name << " waited on";
+        EXPECT_FALSE(opened) << name;
+        ExpectEmptyReadError([&] { r.ReadLong(); });
+    }
 }
 
 TEST_F(DataReaderFiles, FileRoundTripAndShortRead)

@@ -4,7 +4,9 @@
 #include "content/ContentTrees.h"
 #include "content/RemoveFileInstruction.h"
 #include "framework/core/VaskCommon.h"
+#include "platform/AtomicFile.h"
 #include "platform/Sha256.h"
+#include "support/FileContents.h"
 #include "support/PipeReads.h"
 #include "support/TempDir.h"
 #include "tools/mkpatch/ArchiveWriter.h"
@@ -373,19 +375,31 @@ TEST_F(ArchiveReader, EveryTruncationIsRefused)
         EXPECT_FALSE(Load(ArchiveWriter::WithHeader(ArchiveWriter::Compress(body.substr(0, size))))) << size;
 }
 
-TEST_F(ArchiveReader, MissingFileFolderAndPipeAreRefused)
+// Each refused at its opening, saying why; the archive past the bound (its header at the front, the
+// rest sparse) is refused by its size before any of it is read.
+TEST_F(ArchiveReader, MissingFileFolderPipeAndHugeFileAreRefused)
 {
     std::filesystem::create_directory(mDir / "folder.vzu");
     ASSERT_EQ(mkfifo((mDir / "pipe.vzu").c_str(), 0600), 0);
-    for (const char* name : {"absent.vzu", "folder.vzu", "pipe.vzu"})
+    VaskTest::WriteFile(mDir / "huge.vzu", ArchiveWriter::WithHeader(ArchiveWriter::Compress("")));
+    std::filesystem::resize_file(mDir / "huge.vzu", Vask::kMaxPlayerFolderFileSize + 1);
+    const struct
+    {
+        const char* name;
+        const char* why;
+    } cases[] = {{"absent.vzu", "No such file or directory"},
+                 {"folder.vzu", "Is a directory"},
+                 {"pipe.vzu", "Invalid argument"},
+                 {"huge.vzu", "File too large"}};
+    for (const auto& c : cases)
     {
         Archive archive;
         bool loaded = true;
-        EXPECT_TRUE(
-            VaskTest::EndsWithoutAWriter(mDir / name, [&] { loaded = archive.LoadFromFile(mDir / name); }))
-            << name << " waited on";
-        EXPECT_FALSE(loaded) << name;
-        EXPECT_FALSE(archive.GetError().empty()) << name;
+        EXPECT_TRUE(VaskTest::EndsWithoutAWriter(mDir / c.name,
+                                                 [&] { loaded = archive.LoadFromFile(mDir / c.name); }))
+            << c.name << " waited on";
+        EXPECT_FALSE(loaded) << c.name;
+        EXPECT_EQ(archive.GetError(), "Cannot open " + (mDir / c.name) + ": " + c.why);
     }
 }
 

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
+#include <string>
 #include <sys/stat.h>
 #include <sys/time.h>
 
@@ -146,6 +148,16 @@ TEST(VersionFile, LoadSchedulesTheNextCheckByTheFileAge)
     EXPECT_EQ(error, "not a regular file");
     EXPECT_EQ(piped.getVersion(), "1.0.0.0");
     EXPECT_TRUE(piped.updateCheckNeeded());
+    // Nor does a file past the player folders' bound, its line at the front and the rest sparse:
+    // refused by its size, and kept.
+    const std::string huge = dir / "huge.txt";
+    VaskTest::WriteFile(huge, "2.0.0.0, 24\n");
+    std::filesystem::resize_file(huge, uintmax_t(2) << 30);
+    VersionFile large("1.0.0.0", 24);
+    EXPECT_EQ(large.load(huge, &error), Vask::FileRead::Failed);
+    EXPECT_EQ(error, "larger than " + std::to_string(Vask::kMaxPlayerFolderFileSize) + " bytes");
+    EXPECT_EQ(large.getVersion(), "1.0.0.0");
+    EXPECT_EQ(std::filesystem::file_size(huge), uintmax_t(2) << 30);
 }
 
 TEST(PathBuilder, JoinsWithOneSlash)

@@ -88,20 +88,29 @@ TEST_F(AppFiles, ReadingAFailedBufferKeepsItsContent)
     EXPECT_EQ(buffer.GetDataLen(), 3);
 }
 
-// A pipe no one writes in a file's place: neither the check nor the read waits on it, and the
-// read fails, keeping the buffer.
-TEST_F(AppFiles, APipeIsNotWaitedOn)
+// A pipe no one writes in a file's place, and a file past the player folders' bound (its bytes at
+// the front, the rest sparse): neither the check nor the read waits on it or reads it, the check
+// answers that no file a reader takes is there, and the read fails, keeping the buffer.
+TEST_F(AppFiles, APipeOrAHugeFileIsNotRead)
 {
-    const std::string path = home / "game_center.dat";
-    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-    Buffer buffer;
-    unsigned char bytes[] = {1, 2, 3};
-    buffer.SetData(bytes, 3);
-    bool read = true;
-    EXPECT_TRUE(EndsWithoutAWriter(path, [&] { app.FileExists(path); }));
-    EXPECT_TRUE(EndsWithoutAWriter(path, [&] { read = app.ReadBufferFromFile(path, &buffer); }));
-    EXPECT_FALSE(read);
-    EXPECT_EQ(buffer.GetDataLen(), 3);
+    const std::string pipe = home / "game_center.dat";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string huge = home / "huge.dat";
+    WriteFile(huge, "bytes");
+    fs::resize_file(huge, uintmax_t(2) << 30);
+    for (const std::string& path : {pipe, huge})
+    {
+        Buffer buffer;
+        unsigned char bytes[] = {1, 2, 3};
+        buffer.SetData(bytes, 3);
+        bool exists = true;
+        bool read = true;
+        EXPECT_TRUE(EndsWithoutAWriter(path, [&] { exists = app.FileExists(path); })) << path;
+        EXPECT_TRUE(EndsWithoutAWriter(path, [&] { read = app.ReadBufferFromFile(path, &buffer); })) << path;
+        EXPECT_FALSE(exists) << path;
+        EXPECT_FALSE(read) << path;
+        EXPECT_EQ(buffer.GetDataLen(), 3) << path;
+    }
 }
 
 TEST_F(AppFiles, PropertiesLoadFromTheBundleThroughTheParser)

@@ -1,11 +1,15 @@
 #include "framework/core/Win32Emulation.h"
 #include "framework/core/VaskCommon.h"
 
+#include "platform/AtomicFile.h"
 #include "support/FileContents.h"
+#include "support/PipeReads.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <sys/stat.h>
@@ -165,13 +169,15 @@ TEST_F(Win32Files, CopyFileInBlocksWithOwnerOnlyPermissions)
     EXPECT_EQ(VaskTest::ReadFile(mDir / "w\xC3\xA9"), data);
 }
 
-// Only regular files are copied, and a link at either end is never followed: nothing outside the
-// named files is read or written, and a pipe never holds the copy up.
+// Only regular files within the player folders' bound are copied, and a link at either end is never
+// followed: nothing outside the named files is read or written, and a pipe never holds the copy up.
 TEST_F(Win32Files, CopyFileRefusesLinksAndSpecialFiles)
 {
     const std::string outside = mDir / "outside", from = mDir / "from";
     VaskTest::WriteFile(outside, "outside");
     VaskTest::WriteFile(from, "from");
+    VaskTest::WriteFile(mDir / "huge", "huge");
+    ASSERT_EQ(truncate((mDir / "huge").c_str(), off_t(Vask::kMaxPlayerFolderFileSize) + 1), 0);
     ASSERT_EQ(symlink(outside.c_str(), (mDir / "source-link").c_str()), 0);
     ASSERT_EQ(symlink(outside.c_str(), (mDir / "target-link").c_str()), 0);
     ASSERT_EQ(mkfifo((mDir / "pipe").c_str(), 0600), 0);
@@ -184,6 +190,7 @@ TEST_F(Win32Files, CopyFileRefusesLinksAndSpecialFiles)
         {mDir / "source-link", mDir / "copy1"},
         {from, mDir / "target-link"},
         {mDir / "pipe", mDir / "copy2"},
+        {mDir / "huge", mDir / "copy3"},
     };
     for (const auto& c : cases)
     {
@@ -195,6 +202,43 @@ TEST_F(Win32Files, CopyFileRefusesLinksAndSpecialFiles)
     }
     EXPECT_NE(access((mDir / "copy1").c_str(), F_OK), 0);
     EXPECT_NE(access((mDir / "copy2").c_str(), F_OK), 0);
+    EXPECT_NE(access((mDir / "copy3").c_str(), F_OK), 0);
+}
+
+// Opened for reading, a file is one the player folders' readers take: a pipe no one writes, a
+// folder and a file past the bound are refused at once; writing opens as fopen does.
+TEST_F(Win32Files, ReadingOpensOnlyRegularFilesWithinTheBound)
+{
+    VaskTest::WriteFile(mDir / "file", "bytes");
+    VaskTest::WriteFile(mDir / "huge", "bytes");
+    ASSERT_EQ(truncate((mDir / "huge").c_str(), off_t(Vask::kMaxPlayerFolderFileSize) + 1), 0);
+    ASSERT_EQ(mkfifo((mDir / "pipe").c_str(), 0600), 0);
+    const struct
+    {
+        const char* name;
+        const wchar_t* mode;
+        bool opened;
+    } cases[] = {
+        {"file", L"rb", true},  {"file", L"rbe", true},   {"pipe", L"rb", false},
+        {"huge", L"rb", false}, {"missing", L"r", false}, {"", L"rb", false}, // the folder itself
+    };
+    for (const auto& c : cases)
+    {
+        const std::wstring path = Vask::VaskCommon::UTF8StringToWString(mDir / c.name);
+        FILE* file = nullptr;
+        EXPECT_TRUE(
+            VaskTest::EndsWithoutAWriter(mDir / c.name, [&] { file = _wfopen(path.c_str(), c.mode); }))
+            << c.name << " waited on";
+        EXPECT_EQ(file != nullptr, c.opened) << c.name;
+        if (file != nullptr)
+        {
+            char bytes[8] = {};
+            EXPECT_EQ(std::fread(bytes, 1, sizeof bytes, file), 5u);
+            EXPECT_STREQ(bytes, "bytes");
+            std::fclose(file);
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(mDir / "pipe"));
 }
 
 TEST_F(Win32Files, MoveAndDelete)
