@@ -13,6 +13,7 @@
 #include "framework/core/MTRand.h"
 #include "framework/graphics/ImageService.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/OffscreenApp.h"
 #include "game/SkelvanderApp.h"
 #include "game/play/Board.h"
 #include "game/play/LevelSetup.h"
@@ -36,16 +37,6 @@ namespace
 {
 
 constexpr int kFrames = 300;
-
-// The application as a board needs it off screen: its resource groups are never loaded.
-struct OffscreenApp : SkelvanderApp
-{
-    void UnloadLoadingBarResources() override {}
-    void UnloadMainMenuResources() override {}
-    void UnloadQuickplayResources() override {}
-    void LoadGameResources() override {}
-    void UnloadGameResources() override {}
-};
 
 struct Host
 {

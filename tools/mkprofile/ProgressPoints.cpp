@@ -8,6 +8,7 @@
 #include "framework/core/PathUtil.h"
 #include "framework/graphics/ImageService.h"
 #include "game/Field/Ball.h"
+#include "game/OffscreenApp.h"
 #include "game/SkelvanderApp.h"
 #include "game/model/GameMode.h"
 #include "game/play/Board.h"
@@ -116,16 +117,6 @@ void QuickPlaySaved(PlayerInfo& p)
     WriteFileAtomically(path, writer.GetDataPtr(), writer.GetDataLen(), nullptr);
 }
 
-// An application that loads no screen art: enough to run a board over the bundle's levels.
-struct QuietApp : SkelvanderApp
-{
-    void UnloadLoadingBarResources() override {}
-    void UnloadMainMenuResources() override {}
-    void UnloadQuickplayResources() override {}
-    void LoadGameResources() override {}
-    void UnloadGameResources() override {}
-};
-
 struct FixtureReplay
 {
     int number;
@@ -155,7 +146,7 @@ bool WriteReplay(const std::string& path, const std::wstring& caption, unsigned 
 }
 
 // One shot on a level, a ball in the air, recorded as a replay file.
-bool SaveFixtureReplay(QuietApp& app, const FixtureReplay& replay, const std::string& folder)
+bool SaveFixtureReplay(OffscreenApp& app, const FixtureReplay& replay, const std::string& folder)
 {
     app.mGameMode = replay.mode;
     app.mCurStage = replay.stage;
@@ -196,7 +187,7 @@ void ReplaysSaved(PlayerInfo& p)
     const std::string savedPrefix = VaskAppBase::mResPathPrefix;
     VaskAppBase::mResPathPrefix = "480x320/";
     {
-        QuietApp app;
+        OffscreenApp app;
         ImageService images;
         app.SetImageService(&images);
         app.mPlayerInfo = &p;

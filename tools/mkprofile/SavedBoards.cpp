@@ -9,6 +9,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/Field/Ball.h"
 #include "game/Field/LayoutConstants.h"
+#include "game/OffscreenApp.h"
 #include "game/SkelvanderApp.h"
 #include "game/model/GameMode.h"
 #include "game/play/Board.h"
@@ -30,16 +31,6 @@ namespace Vask
 
 namespace
 {
-
-// The application as a board needs it off screen: its resource groups are never loaded.
-struct OffscreenApp : SkelvanderApp
-{
-    void UnloadLoadingBarResources() override {}
-    void UnloadMainMenuResources() override {}
-    void UnloadQuickplayResources() override {}
-    void LoadGameResources() override {}
-    void UnloadGameResources() override {}
-};
 
 constexpr int kMaxStartSteps = 2000;
 // The computer's turns on the way to the last orange peg: 10 balls and the free ones, each shot
